@@ -1,0 +1,376 @@
+#pragma once
+// One reflection mechanism for every type whose values come from data: a type lists its fields once,
+//
+//     static void Fields(FieldList<Rocket>& f) { f.Add("speed", &Rocket::speed); }
+//
+// and the template loader (JSON), the CSV reader (text cells) and the state dump all use that list.
+// How one value kind converts is a FieldTraits<V> specialisation; areas add their own (materials,
+// curves, ...) next to the type.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object_ref.h"
+
+namespace velmora {
+
+using Json = nlohmann::json;
+
+// A bad value in a data file. The message already names the file, the line and the field.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A bad text cell; the reader that catches it adds the file, row and column.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a field conversion may need from the loader: where the value came from (for errors), the
+// template being built (for "@child/path" references) and the resource folder (for asset paths).
+class AssetResolver {
+public:
+    virtual ~AssetResolver() = default;
+    // The template at a resource path, loaded once and cached; null when there is none.
+    virtual GameObject* LoadTemplate(const std::string& path) = 0;
+    // Any other asset kind, by the type its loader registered.
+    virtual std::shared_ptr<void> LoadAsset(std::type_index type, const std::string& path) = 0;
+};
+
+struct FieldContext {
+    AssetResolver* resolver = nullptr;
+    GameObject* root = nullptr;  // the template or scene object tree being built
+    std::string file;
+    int line = 0;
+    std::string field;
+    [[noreturn]] void Fail(const std::string& what) const;
+    // Finds "@a/b/c" under root ("@" alone is root itself); throws a LoadError when missing.
+    GameObject* ResolvePath(const std::string& value) const;
+};
+
+// A reference from a component to another template (a weapon's explosion, a bullet).
+struct TemplateRef {
+    GameObject* ptr = nullptr;
+    std::string path;
+    [[nodiscard]] GameObject* Get() const { return ptr; }
+    explicit operator bool() const { return ptr != nullptr; }
+    bool operator==(const TemplateRef& o) const { return ptr == o.ptr; }
+};
+
+// A reference to a shared asset (material, texture, sprite, clip...) by resource path.
+template <class T>
+struct AssetRef {
+    std::shared_ptr<T> asset;
+    std::string path;
+    [[nodiscard]] T* Get() const { return asset.get(); }
+    T* operator->() const { return asset.get(); }
+    explicit operator bool() const { return asset != nullptr; }
+    bool operator==(const AssetRef& o) const { return asset == o.asset; }
+};
+
+// Remaps references into a cloned tree: object -> its copy.
+class RefRemapper {
+public:
+    virtual ~RefRemapper() = default;
+    [[nodiscard]] virtual GameObject* Map(GameObject* original) const = 0;  // null when outside the tree
+    [[nodiscard]] virtual Component* Map(Component* original) const = 0;
+};
+
+// Enumerations read by member name list their names with this trait.
+template <class E>
+struct EnumNames;  // specialise: static constexpr std::pair<E, const char*> values[] = {...};
+
+template <class V, class = void>
+struct FieldTraits;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+
+namespace fields_detail {
+bool ParseBool(std::string_view s, bool& out);
+[[noreturn]] void BadCell(std::string_view cell, const char* kind);
+long long ParseIntegerCell(std::string_view cell);  // "." in the cell: float rounded half to even
+double ParseFloatCell(std::string_view cell);
+std::vector<std::string> SplitArrayCell(std::string_view cell);
+const char* JsonKind(const Json& v);
+}  // namespace fields_detail
+
+template <>
+struct FieldTraits<bool> {
+    static void FromJson(bool& out, const Json& v, const FieldContext& c) {
+        if (!v.is_boolean()) c.Fail(std::string("expected true or false, got ") + fields_detail::JsonKind(v));
+        out = v.get<bool>();
+    }
+    static void FromText(bool& out, std::string_view s) {
+        if (!fields_detail::ParseBool(s, out)) fields_detail::BadCell(s, "a boolean");
+    }
+    static Json ToJson(const bool& v) { return v; }
+};
+
+template <class I>
+struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+    static void FromJson(I& out, const Json& v, const FieldContext& c) {
+        if (!v.is_number()) c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
+        if (v.is_number_float()) {
+            out = static_cast<I>(RoundHalfEven(v.get<double>()));
+        } else {
+            out = v.get<I>();
+        }
+    }
+    static void FromText(I& out, std::string_view s) {
+        long long v = fields_detail::ParseIntegerCell(s);
+        if (v < static_cast<long long>(std::numeric_limits<I>::min()) ||
+            v > static_cast<long long>(std::numeric_limits<I>::max()))
+            fields_detail::BadCell(s, "an integer in range");
+        out = static_cast<I>(v);
+    }
+    static Json ToJson(const I& v) { return v; }
+};
+
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static void FromJson(F& out, const Json& v, const FieldContext& c) {
+        if (!v.is_number()) c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
+        out = v.get<F>();
+    }
+    static void FromText(F& out, std::string_view s) { out = static_cast<F>(fields_detail::ParseFloatCell(s)); }
+    static Json ToJson(const F& v) { return v; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static void FromJson(std::string& out, const Json& v, const FieldContext& c) {
+        if (!v.is_string()) c.Fail(std::string("expected a string, got ") + fields_detail::JsonKind(v));
+        out = v.get<std::string>();
+    }
+    static void FromText(std::string& out, std::string_view s) { out = std::string(s); }
+    static Json ToJson(const std::string& v) { return v; }
+};
+
+template <NamedEnum E>
+struct FieldTraits<E> {
+    static bool FromName(E& out, std::string_view s) {
+        for (auto& [value, name] : EnumNames<E>::values)
+            if (s == name) {
+                out = value;
+                return true;
+            }
+        return false;
+    }
+    static void FromJson(E& out, const Json& v, const FieldContext& c) {
+        if (v.is_number_integer()) {
+            out = static_cast<E>(v.get<int>());
+        } else if (!v.is_string() || !FromName(out, v.get<std::string>())) {
+            c.Fail("not a member name: " + v.dump());
+        }
+    }
+    static void FromText(E& out, std::string_view s) {
+        if (!FromName(out, s)) fields_detail::BadCell(s, "a member name");
+    }
+    static Json ToJson(const E& v) {
+        for (auto& [value, name] : EnumNames<E>::values)
+            if (value == v) return name;
+        return static_cast<int>(v);
+    }
+};
+
+template <int N>
+struct FloatArrayTraits {
+    static void Read(float* out, const Json& v, const FieldContext& c) {
+        if (!v.is_array() || v.size() != N) c.Fail("expected an array of " + std::to_string(N) + " numbers");
+        for (int i = 0; i < N; ++i) {
+            if (!v[i].is_number()) c.Fail("expected numbers in the array");
+            out[i] = v[i].get<float>();
+        }
+    }
+    static void ReadText(float* out, std::string_view s) {
+        auto parts = fields_detail::SplitArrayCell(s);
+        if (parts.size() != N) fields_detail::BadCell(s, "a vector");
+        for (int i = 0; i < N; ++i) out[i] = static_cast<float>(fields_detail::ParseFloatCell(parts[i]));
+    }
+};
+
+template <>
+struct FieldTraits<Vector2> {
+    static void FromJson(Vector2& o, const Json& v, const FieldContext& c) { FloatArrayTraits<2>::Read(&o.x, v, c); }
+    static void FromText(Vector2& o, std::string_view s) { FloatArrayTraits<2>::ReadText(&o.x, s); }
+    static Json ToJson(const Vector2& v) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldTraits<Vector3> {
+    static void FromJson(Vector3& o, const Json& v, const FieldContext& c) { FloatArrayTraits<3>::Read(&o.x, v, c); }
+    static void FromText(Vector3& o, std::string_view s) { FloatArrayTraits<3>::ReadText(&o.x, s); }
+    static Json ToJson(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+// Rotations in data are Euler degrees.
+template <>
+struct FieldTraits<Quaternion> {
+    static void FromJson(Quaternion& o, const Json& v, const FieldContext& c) {
+        Vector3 e;
+        FloatArrayTraits<3>::Read(&e.x, v, c);
+        o = Euler(e);
+    }
+    static void FromText(Quaternion& o, std::string_view s) {
+        Vector3 e;
+        FloatArrayTraits<3>::ReadText(&e.x, s);
+        o = Euler(e);
+    }
+    static Json ToJson(const Quaternion& q) {
+        Vector3 e = EulerAngles(q);
+        return Json::array({e.x, e.y, e.z});
+    }
+};
+// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldTraits<Color> {
+    static void FromJson(Color& o, const Json& v, const FieldContext& c);
+    static void FromText(Color& o, std::string_view s);
+    static Json ToJson(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+template <>
+struct FieldTraits<Color32> {
+    static void FromJson(Color32& o, const Json& v, const FieldContext& c) {
+        Color f;
+        FieldTraits<Color>::FromJson(f, v, c);
+        o = ToColor32(f);
+    }
+    static void FromText(Color32& o, std::string_view s) {
+        Color f;
+        FieldTraits<Color>::FromText(f, s);
+        o = ToColor32(f);
+    }
+    static Json ToJson(const Color32& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <class V>
+struct FieldTraits<std::vector<V>> {
+    static void FromJson(std::vector<V>& out, const Json& v, const FieldContext& c) {
+        if (!v.is_array()) c.Fail("expected an array");
+        out.clear();
+        out.resize(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            if constexpr (std::is_same_v<V, bool>) {
+                bool b = false;
+                FieldTraits<bool>::FromJson(b, v[i], c);
+                out[i] = b;
+            } else {
+                FieldTraits<V>::FromJson(out[i], v[i], c);
+            }
+        }
+    }
+    static void FromText(std::vector<V>& out, std::string_view s) {
+        out.clear();
+        for (auto& part : fields_detail::SplitArrayCell(s)) {
+            V value{};
+            if constexpr (requires { FieldTraits<V>::FromText(value, std::string_view{}); }) {
+                FieldTraits<V>::FromText(value, part);
+            } else {
+                fields_detail::BadCell(s, "a value of this kind");
+            }
+            out.push_back(std::move(value));
+        }
+    }
+    static Json ToJson(const std::vector<V>& v) {
+        Json a = Json::array();
+        for (const auto& e : v) {
+            if constexpr (std::is_same_v<V, bool>) a.push_back(static_cast<bool>(e));
+            else a.push_back(FieldTraits<V>::ToJson(e));
+        }
+        return a;
+    }
+    static void Remap(std::vector<V>& v, const RefRemapper& m) {
+        if constexpr (requires(V& e) { FieldTraits<V>::Remap(e, m); })
+            for (auto& e : v) FieldTraits<V>::Remap(e, m);
+    }
+};
+
+template <>
+struct FieldTraits<ObjectRef> {
+    static void FromJson(ObjectRef& o, const Json& v, const FieldContext& c);
+    static Json ToJson(const ObjectRef& v);
+    static void Remap(ObjectRef& v, const RefRemapper& m);
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+    static void FromJson(TemplateRef& o, const Json& v, const FieldContext& c);
+    static Json ToJson(const TemplateRef& v) { return v.path; }
+};
+
+template <class T>
+struct FieldTraits<AssetRef<T>> {
+    static void FromJson(AssetRef<T>& o, const Json& v, const FieldContext& c) {
+        if (v.is_null()) {
+            o = {};
+            return;
+        }
+        if (!v.is_string()) c.Fail("expected a resource path");
+        o.path = v.get<std::string>();
+        o.asset = std::static_pointer_cast<T>(c.resolver ? c.resolver->LoadAsset(typeid(T), o.path) : nullptr);
+        if (!o.asset) c.Fail("no resource at \"" + o.path + "\"");
+    }
+    static Json ToJson(const AssetRef<T>& v) { return v.path; }
+};
+
+// Component references are declared in component.h (they need the component type).
+
+// One reflected field, type-erased over a pointer to the record that owns it.
+struct FieldInfo {
+    std::string name;
+    std::function<void(void*, const Json&, const FieldContext&)> fromJson;
+    std::function<void(void*, std::string_view)> fromText;  // null: not readable from a text cell
+    std::function<void(void*, const RefRemapper&)> remap;   // null: holds no scene references
+    std::function<Json(const void*)> toJson;
+};
+
+template <class T>
+class FieldList {
+public:
+    template <class V>
+    FieldList& Add(std::string name, V T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.fromJson = [member](void* o, const Json& v, const FieldContext& c) {
+            FieldTraits<V>::FromJson(static_cast<T*>(o)->*member, v, c);
+        };
+        if constexpr (requires(V& x, std::string_view s) { FieldTraits<V>::FromText(x, s); })
+            f.fromText = [member](void* o, std::string_view s) { FieldTraits<V>::FromText(static_cast<T*>(o)->*member, s); };
+        if constexpr (requires(V& x, const RefRemapper& m) { FieldTraits<V>::Remap(x, m); })
+            f.remap = [member](void* o, const RefRemapper& m) { FieldTraits<V>::Remap(static_cast<T*>(o)->*member, m); };
+        f.toJson = [member](const void* o) { return FieldTraits<V>::ToJson(static_cast<const T*>(o)->*member); };
+        fields_.push_back(std::move(f));
+        return *this;
+    }
+    [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
+    std::vector<FieldInfo>& fields() { return fields_; }
+
+private:
+    std::vector<FieldInfo> fields_;
+};
+
+template <class T>
+concept HasFields = requires(FieldList<T>& f) { T::Fields(f); };
+
+// The field list of a plain record type (CSV rows, configuration records).
+template <class T>
+const std::vector<FieldInfo>& RecordFields() {
+    static const std::vector<FieldInfo> list = [] {
+        FieldList<T> f;
+        if constexpr (HasFields<T>) T::Fields(f);
+        return f.fields();
+    }();
+    return list;
+}
+
+}  // namespace velmora

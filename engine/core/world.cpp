@@ -1,0 +1,485 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+namespace velmora {
+
+World::World(WorldOptions options)
+    : options_(options),
+      random_(options.seed),
+      timers_(std::make_unique<WallClockTimers>(
+          mainThread_, options.virtualClock ? WallClockTimers::Mode::Virtual : WallClockTimers::Mode::Real)),
+      routines_(time_, log_) {}
+
+World::~World() {
+    // Tear down scene objects first (their handlers may still reach services), then templates.
+    for (auto* root : RootObjects()) Destroy(root);
+    for (auto& s : slots_)
+        if (s.object && s.object->isTemplate_ && !s.object->transform_.parent_) Destroy(s.object.get());
+    graveyard_.clear();
+    for (auto& s : slots_) s.object.reset();
+}
+
+void World::Guard(const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        ++handlerFailures_;
+        log_.Write(std::string(what) + " failed: " + e.what());
+    }
+}
+
+GameObject* World::NewObject(std::string name, bool asTemplate, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(this, std::move(name));
+    GameObject* raw = obj.get();
+    raw->isTemplate_ = asTemplate;
+    raw->scene_ = asTemplate ? kTemplateScene : activeScene_;
+    Register(std::move(obj));
+    if (parent) {
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+        raw->scene_ = parent->gameObject()->scene_;
+        raw->isTemplate_ = parent->gameObject()->isTemplate_;
+    }
+    if (ShouldBeActive(raw)) raw->activeInHierarchy_ = true;
+    return raw;
+}
+
+void World::Register(std::unique_ptr<GameObject> object) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    object->handle_ = ObjectHandle{index, slots_[index].generation};
+    slots_[index].object = std::move(object);
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), false, parent); }
+
+GameObject* World::CreateTemplateObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), true, parent);
+}
+
+GameObject* World::Resolve(ObjectHandle h) const {
+    if (h.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[h.index];
+    if (s.generation != h.generation || !s.object || s.object->destroyed_) return nullptr;
+    return s.object.get();
+}
+
+bool World::ShouldBeActive(const GameObject* o) const {
+    if (!o->activeSelf_ || o->isTemplate_ || o->destroyed_) return false;
+    const Transform* p = o->transform_.parent_;
+    return !p || p->gameObject()->activeInHierarchy_;
+}
+
+namespace {
+void CollectPreOrder(GameObject* o, std::vector<GameObject*>& out) {
+    out.push_back(o);
+    for (auto* c : o->transform().children()) CollectPreOrder(c->gameObject(), out);
+}
+}  // namespace
+
+void World::Activate(GameObject* root, bool sortByExecutionOrder) {
+    // Mark the whole subtree first so handlers see a consistent hierarchy, then dispatch.
+    std::vector<GameObject*> objects;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        if (!ShouldBeActive(o)) return;  // stays hidden, and so does its subtree
+        o->activeInHierarchy_ = true;
+        objects.push_back(o);
+        for (auto* c : o->transform_.children_) mark(c->gameObject());
+    };
+    if (!ShouldBeActive(root)) return;
+    mark(root);
+    std::vector<Component*> comps;
+    for (auto* o : objects)
+        for (auto& c : o->components_) comps.push_back(c.get());
+    if (sortByExecutionOrder)
+        std::stable_sort(comps.begin(), comps.end(), [](Component* a, Component* b) {
+            return a->Type().executionOrder < b->Type().executionOrder;
+        });
+    for (Component* c : comps) {
+        GameObject* o = c->gameObject_;
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guard("Awake", [&] { c->Awake(); });
+            if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        }
+        if (c->enabled_ && !c->enabledNow_) EnableComponent(c);
+    }
+}
+
+void World::Deactivate(GameObject* root) {
+    std::vector<GameObject*> objects;
+    std::function<void(GameObject*)> collect = [&](GameObject* o) {
+        if (!o->activeInHierarchy_) return;
+        o->activeInHierarchy_ = false;
+        objects.push_back(o);
+        for (auto* c : o->transform_.children_) collect(c->gameObject());
+    };
+    collect(root);
+    for (auto* o : objects)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->enabledNow_) DisableComponent(c);
+        }
+}
+
+void World::EnableComponent(Component* c) {
+    c->enabledNow_ = true;
+    c->updateSlot_ = static_cast<int>(updateList_.size());
+    updateList_.push_back(c);
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart_.push_back(c);
+    }
+    Guard("OnEnable", [&] { c->OnEnable(); });
+}
+
+void World::DisableComponent(Component* c) {
+    c->enabledNow_ = false;
+    if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(updateList_.size()) &&
+        updateList_[c->updateSlot_] == c) {
+        updateList_[c->updateSlot_] = nullptr;
+        updateListDirty_ = true;
+    }
+    c->updateSlot_ = -1;
+    Guard("OnDisable", [&] { c->OnDisable(); });
+    routines_.StopAllOwnedBy(c);
+}
+
+void World::OnActiveChanged(GameObject* o) {
+    if (o->activeSelf_) {
+        if (ShouldBeActive(o)) Activate(o, false);
+    } else if (o->activeInHierarchy_) {
+        Deactivate(o);
+    }
+}
+
+void World::OnParentChanged(GameObject* o, bool wasActive) {
+    bool now = ShouldBeActive(o);
+    if (now && !wasActive) {
+        o->activeInHierarchy_ = false;
+        Activate(o, false);
+    } else if (!now && wasActive) {
+        o->activeInHierarchy_ = true;
+        Deactivate(o);
+    }
+    Transform* p = o->transform_.parent_;
+    if (p) SetSceneRecursive(o, p->gameObject()->scene_);
+}
+
+void World::OnComponentAttached(GameObject* o, Component* c) {
+    if (!o->activeInHierarchy_) return;
+    c->awoken_ = true;
+    Guard("Awake", [&] { c->Awake(); });
+    if (c->enabled_ && !c->enabledNow_ && o->activeInHierarchy_) EnableComponent(c);
+}
+
+void World::OnComponentEnabledChanged(Component* c) {
+    GameObject* o = c->gameObject_;
+    if (!o || !o->activeInHierarchy_) return;
+    if (c->enabled_ && !c->enabledNow_) {
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guard("Awake", [&] { c->Awake(); });
+        }
+        EnableComponent(c);
+    } else if (!c->enabled_ && c->enabledNow_) {
+        c->enabledNow_ = false;
+        if (c->updateSlot_ >= 0 && updateList_[c->updateSlot_] == c) {
+            updateList_[c->updateSlot_] = nullptr;
+            updateListDirty_ = true;
+        }
+        c->updateSlot_ = -1;
+        Guard("OnDisable", [&] { c->OnDisable(); });
+    }
+}
+
+void World::SetSceneRecursive(GameObject* o, int scene) {
+    o->scene_ = scene;
+    for (auto* c : o->transform_.children_) SetSceneRecursive(c->gameObject(), scene);
+}
+
+void World::Destroy(GameObject* o) {
+    if (!o || o->destroyed_) return;
+    if (o->activeInHierarchy_) Deactivate(o);
+    std::vector<GameObject*> tree;
+    CollectPreOrder(o, tree);
+    for (auto* t : tree) {
+        for (auto& c : t->components_) {
+            if (c->awoken_) Guard("OnDestroy", [&] { c->OnDestroy(); });
+            routines_.StopAllOwnedBy(c.get());
+            if (c->startQueued_) std::erase(pendingStart_, c.get());
+            c->startQueued_ = false;
+        }
+    }
+    // Detach from the parent so the rest of the tree never sees it again.
+    if (Transform* p = o->transform_.parent_) {
+        std::erase(p->children_, &o->transform_);
+        o->transform_.parent_ = nullptr;
+    }
+    for (auto* t : tree) {
+        t->destroyed_ = true;
+        Slot& s = slots_[t->handle_.index];
+        ++s.generation;
+        graveyard_.push_back(std::move(s.object));
+        freeSlots_.push_back(t->handle_.index);
+    }
+}
+
+GameObject* World::CloneTree(GameObject* source, Transform* parent) {
+    std::unordered_map<const GameObject*, GameObject*> objectMap;
+    std::unordered_map<const Component*, Component*> componentMap;
+    std::function<GameObject*(GameObject*, Transform*)> copy = [&](GameObject* src, Transform* par) {
+        GameObject* dst = NewObject(src->name_, true, nullptr);
+        if (par) {
+            dst->transform_.parent_ = par;
+            par->children_.push_back(&dst->transform_);
+        }
+        dst->tag_ = src->tag_;
+        dst->layer_ = src->layer_;
+        dst->activeSelf_ = src->activeSelf_;
+        dst->transform_.localPosition_ = src->transform_.localPosition_;
+        dst->transform_.localRotation_ = src->transform_.localRotation_;
+        dst->transform_.localScale_ = src->transform_.localScale_;
+        objectMap[src] = dst;
+        for (auto& c : src->components_) {
+            auto clone = c->Clone();
+            if (!clone) continue;
+            clone->gameObject_ = dst;
+            componentMap[c.get()] = clone.get();
+            dst->components_.push_back(std::move(clone));
+        }
+        for (auto* child : src->transform_.children_) copy(child->gameObject(), &dst->transform_);
+        return dst;
+    };
+    GameObject* root = copy(source, parent);
+
+    // References that pointed inside the source tree now point inside the copy.
+    struct Remapper : RefRemapper {
+        std::unordered_map<const GameObject*, GameObject*>* objects;
+        std::unordered_map<const Component*, Component*>* comps;
+        GameObject* Map(GameObject* o) const override {
+            auto it = objects->find(o);
+            return it == objects->end() ? nullptr : it->second;
+        }
+        Component* Map(Component* c) const override {
+            auto it = comps->find(c);
+            return it == comps->end() ? nullptr : it->second;
+        }
+    } remap;
+    remap.objects = &objectMap;
+    remap.comps = &componentMap;
+    for (auto& [src, dst] : componentMap)
+        for (auto& b : dst->Type().fields)
+            if (b.field->remap) b.field->remap(b.self(dst), remap);
+    return root;
+}
+
+GameObject* World::Instantiate(GameObject* source) {
+    if (!source || source->destroyed_) return nullptr;
+    GameObject* root = CloneTree(source, nullptr);
+    AdoptScene({root});
+    return root;
+}
+
+GameObject* World::Instantiate(GameObject* source, Vector3 position, Quaternion rotation, Transform* parent) {
+    if (!source || source->destroyed_) return nullptr;
+    GameObject* root = CloneTree(source, nullptr);
+    if (parent) {
+        root->transform_.parent_ = parent;
+        parent->children_.push_back(&root->transform_);
+    }
+    root->transform_.SetPosition(position);
+    root->transform_.SetRotation(rotation);
+    if (parent && parent->gameObject()->isTemplate_) return root;
+    AdoptScene({root});
+    return root;
+}
+
+GameObject* World::Instantiate(GameObject* source, Transform* parent) {
+    if (!source || source->destroyed_) return nullptr;
+    GameObject* root = CloneTree(source, nullptr);
+    if (parent) {
+        root->transform_.parent_ = parent;
+        parent->children_.push_back(&root->transform_);
+        if (parent->gameObject()->isTemplate_) return root;
+    }
+    AdoptScene({root});
+    return root;
+}
+
+void World::AdoptScene(const std::vector<GameObject*>& roots) {
+    for (auto* root : roots) {
+        Transform* p = root->transform_.parent_;
+        int scene = p ? p->gameObject()->scene_ : activeScene_;
+        std::function<void(GameObject*)> adopt = [&](GameObject* o) {
+            o->isTemplate_ = false;
+            o->scene_ = scene;
+            for (auto* c : o->transform_.children_) adopt(c->gameObject());
+        };
+        adopt(root);
+    }
+    // Bring every root to life in one pass so start-up order follows execution order across the
+    // whole batch (a scene), not root by root.
+    std::vector<GameObject*> live;
+    for (auto* root : roots)
+        if (ShouldBeActive(root)) live.push_back(root);
+    if (live.size() == 1) {
+        Activate(live[0], true);
+        return;
+    }
+    // Several roots: one synthetic activation over all of them.
+    std::vector<Component*> comps;
+    std::vector<GameObject*> objects;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        if (!ShouldBeActive(o)) return;
+        o->activeInHierarchy_ = true;
+        objects.push_back(o);
+        for (auto* c : o->transform_.children_) mark(c->gameObject());
+    };
+    for (auto* r : live) mark(r);
+    for (auto* o : objects)
+        for (auto& c : o->components_) comps.push_back(c.get());
+    std::stable_sort(comps.begin(), comps.end(),
+                     [](Component* a, Component* b) { return a->Type().executionOrder < b->Type().executionOrder; });
+    for (Component* c : comps) {
+        GameObject* o = c->gameObject_;
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guard("Awake", [&] { c->Awake(); });
+            if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        }
+        if (c->enabled_ && !c->enabledNow_) EnableComponent(c);
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* o) {
+    if (!o) return;
+    GameObject* root = o->transform_.root()->gameObject();
+    SetSceneRecursive(root, kPersistentScene);
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& s : slots_)
+        if (s.object && !s.object->destroyed_ && s.object->activeInHierarchy_ && s.object->name_ == name)
+            return s.object.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& s : slots_)
+        if (s.object && !s.object->destroyed_ && !s.object->isTemplate_ && !s.object->transform_.parent_)
+            out.push_back(s.object.get());
+    return out;
+}
+
+std::vector<GameObject*> World::AllObjects(bool includeTemplates) const {
+    std::vector<GameObject*> out;
+    for (auto& s : slots_)
+        if (s.object && !s.object->destroyed_ && (includeTemplates || !s.object->isTemplate_))
+            out.push_back(s.object.get());
+    return out;
+}
+
+void World::LoadScene(const std::string& name) {
+    for (auto* root : RootObjects())
+        if (root->scene_ == activeScene_) Destroy(root);
+    activeScene_ = nextScene_++;
+    activeSceneName_ = name;
+    if (sceneLoader_) sceneLoader_(*this, name);
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    pendingLoad_ = op;
+    return op;
+}
+
+void World::ProcessSceneLoad() {
+    if (!pendingLoad_) return;
+    auto op = std::move(pendingLoad_);
+    LoadScene(op->sceneName);
+    op->progress = 1.0f;
+    op->isDone = true;
+}
+
+void World::AddSystem(FramePhase phase, std::function<void()> system) {
+    systems_.emplace_back(phase, std::move(system));
+}
+
+void World::RunStarts() {
+    std::vector<Component*> pending;
+    pending.swap(pendingStart_);
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](Component* a, Component* b) { return a->Type().executionOrder < b->Type().executionOrder; });
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i];
+        if (!c->startQueued_) continue;  // destroyed meanwhile
+        c->startQueued_ = false;
+        if (!c->enabledNow_ || c->started_) continue;  // queued again when it is next enabled
+        c->started_ = true;
+        Guard("Start", [&] { c->Start(); });
+    }
+}
+
+void World::RunUpdates(bool late) {
+    size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (!c || !c->started_ || !c->enabledNow_) continue;
+        if (late) Guard("LateUpdate", [&] { c->LateUpdate(); });
+        else Guard("Update", [&] { c->Update(); });
+    }
+}
+
+void World::Step(float unscaledDt) {
+    time_.frameCount++;
+    time_.unscaledDeltaTime = unscaledDt;
+    time_.unscaledTime += unscaledDt;
+    float dt = std::min(unscaledDt, time_.maximumDeltaTime) * time_.timeScale;
+    time_.deltaTime = dt;
+    time_.time += dt;
+
+    if (timers_->mode() == WallClockTimers::Mode::Virtual) timers_->AdvanceVirtual(time_.unscaledTime);
+    ProcessSceneLoad();
+    for (auto& [phase, fn] : systems_)
+        if (phase == FramePhase::Input) Guard("Input", fn);
+    mainThread_.Drain([this](const char* what) {
+        ++handlerFailures_;
+        log_.Write(std::string("A delayed action failed: ") + what);
+    });
+    for (auto& [phase, fn] : systems_)
+        if (phase == FramePhase::Physics) Guard("Physics", fn);
+    RunStarts();
+    RunUpdates(false);
+    routines_.StepFrame();
+    for (auto& [phase, fn] : systems_)
+        if (phase == FramePhase::Tweens) Guard("Tweens", fn);
+    RunUpdates(true);
+    for (auto& [phase, fn] : systems_)
+        if (phase == FramePhase::Hulls) Guard("Hulls", fn);
+    for (auto& [phase, fn] : systems_)
+        if (phase == FramePhase::Render) Guard("Render", fn);
+    routines_.StepEndOfFrame();
+
+    if (updateListDirty_) {
+        std::erase(updateList_, nullptr);
+        for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = static_cast<int>(i);
+        updateListDirty_ = false;
+    }
+    graveyard_.clear();
+}
+
+}  // namespace velmora
