@@ -317,6 +317,11 @@ GameObject* World::Instantiate(GameObject* source, Transform* parent) {
     return root;
 }
 
+GameObject* World::CloneAsTemplate(GameObject* source, Transform* templateParent) {
+    if (!source || source->destroyed_) return nullptr;
+    return CloneTree(source, templateParent);
+}
+
 void World::AdoptScene(const std::vector<GameObject*>& roots) {
     for (auto* root : roots) {
         Transform* p = root->transform_.parent_;

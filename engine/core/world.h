@@ -71,6 +71,8 @@ public:
     GameObject* Instantiate(GameObject* source);
     GameObject* Instantiate(GameObject* source, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
     GameObject* Instantiate(GameObject* source, Transform* parent);
+    // A copy of source kept in template storage (used to build templates out of other templates).
+    GameObject* CloneAsTemplate(GameObject* source, Transform* templateParent = nullptr);
 
     // Keeps the object's tree alive across scene changes.
     void DontDestroyOnLoad(GameObject* object);
