@@ -96,11 +96,20 @@ public:
     void AddSystem(FramePhase phase, std::function<void()> system);
     // Runs one frame of `unscaledDt` real seconds.
     void Step(float unscaledDt);
+    // Asks the app to end the run (a start-up that could not finish, a quit key).
+    void RequestQuit(int exitCode) {
+        quitRequested_ = true;
+        exitCode_ = exitCode;
+    }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    [[nodiscard]] int exitCode() const { return exitCode_; }
     // Exceptions that escape a handler are logged and the frame goes on; this counts them.
     [[nodiscard]] int handlerFailures() const { return handlerFailures_; }
 
     template <class T>
     void SetService(T* service) { services_[typeid(T)] = service; }
+    // Keeps an object alive as long as the world (released after every scene object is gone).
+    void KeepAlive(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
     template <class T>
     [[nodiscard]] T* Service() const {
         auto it = services_.find(typeid(T));
@@ -156,7 +165,10 @@ private:
 
     std::vector<std::pair<FramePhase, std::function<void()>>> systems_;
     std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::shared_ptr<void>> kept_;
     int handlerFailures_ = 0;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
     int adopting_ = 0;
 
 public:

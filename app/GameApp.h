@@ -1,0 +1,48 @@
+#pragma once
+// The executable's frame loop: sets up the platform services, loads the first scene and runs frames
+// (in a window, or headless with a fixed step and null backends) until the player quits or the
+// requested number of frames has run.
+#include <memory>
+#include <optional>
+
+#include "app/Options.h"
+#include "engine/assets/assets.h"
+#include "engine/core/core.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/input/replay_recorder.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/tween/tween.h"
+
+namespace velmora {
+
+class KeyValueStore;
+
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+    // Runs the game; the process exit code.
+    int Run();
+
+    World& world() { return *world_; }
+
+private:
+    bool Init();
+    void InputPhase();
+    [[nodiscard]] Json StateDump() const;
+    bool WriteStateDump() const;
+
+    Options options_;
+    std::unique_ptr<World> world_;
+    ComponentRegistry registry_;
+    std::unique_ptr<Resources> resources_;
+    Screen screen_;
+    std::unique_ptr<KeyValueStore> store_;
+    TweenManager tweens_;
+    Input input_;
+    std::optional<ScriptedInputSource> replay_;
+    ReplayRecorder recorder_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,71 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace velmora {
+
+const char* UsageText() {
+    return "usage: velmora [--headless] [--frames N] [--seed S] [--data DIR] [--profile DIR]\n"
+           "               [--dump-state FILE] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
+           "               [--window WxH]\n";
+}
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) r.error = "--frames needs a number of frames, not " + v;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.seed)) r.error = "--seed needs a whole number, not " + v;
+        } else if (a == "--data") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--profile") {
+            if (!value(o.profileDir)) return r;
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpState)) return r;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return r;
+        } else if (a == "--record") {
+            if (!value(o.record)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            auto x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.windowWidth) ||
+                !ParseNumber(v.substr(x + 1), o.windowHeight) || o.windowWidth <= 0 || o.windowHeight <= 0)
+                r.error = "--window needs WIDTHxHEIGHT, not " + v;
+        } else {
+            r.error = "unknown flag " + a;
+        }
+        if (!r.error.empty()) return r;
+    }
+    return r;
+}
+
+}  // namespace velmora

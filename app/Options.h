@@ -1,0 +1,34 @@
+#pragma once
+// Command-line flags of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct Options {
+    bool headless = false;
+    std::int64_t frames = -1;  // -1: until the player quits
+    std::uint64_t seed = 1;
+    std::string dataDir;
+    std::string profileDir;
+    std::string dumpState;
+    std::string replay;
+    std::string record;
+    std::string screenshot;
+    int windowWidth = 720;
+    int windowHeight = 1280;
+    float frameTime = 1.0f / 90.0f;  // headless fixed step
+    bool help = false;
+};
+
+// Parses argv; a bad flag gives an error message instead.
+struct ParsedOptions {
+    Options options;
+    std::string error;
+};
+[[nodiscard]] ParsedOptions ParseOptions(const std::vector<std::string>& args);
+[[nodiscard]] const char* UsageText();
+
+}  // namespace velmora

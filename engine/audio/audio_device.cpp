@@ -1,0 +1,204 @@
+#include "engine/audio/audio_device.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/clip_data.h"
+#include "engine/audio/mixer_group_state.h"
+#include "engine/audio/quiet_alsa.h"
+#include "engine/audio/sdl_audio_backend.h"
+
+namespace velmora {
+namespace {
+
+// SDL_mixer is one device per process; a second SDL device would close the first one's output.
+std::atomic<bool> sdlDeviceOpen{false};
+
+float ClampVolume(float volume) {
+    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+// Voices as the game sees them: which clip plays in each slot, since when on the device's clock,
+// and whether it repeats. This table alone answers IsPlaying, for every backend alike.
+struct AudioDevice::Impl {
+    struct Slot {
+        std::uint32_t generation = 0;
+        bool active = false;
+        bool loop = false;
+        double start = 0.0;
+        double length = 0.0;
+        std::shared_ptr<detail::ClipData> clip;
+        std::shared_ptr<detail::MixerGroupState> group;
+    };
+
+    std::unique_ptr<detail::AudioBackend> backend;
+    bool ownsSdl = false;
+    std::function<double()> clock;
+    std::vector<Slot> slots;
+
+    ~Impl() {
+        backend.reset();
+        if (ownsSdl) {
+            sdlDeviceOpen.store(false);
+        }
+    }
+
+    [[nodiscard]] bool Sounding(const Slot& slot, double now) const {
+        return slot.active && (slot.loop || now - slot.start < slot.length);
+    }
+
+    [[nodiscard]] Slot* Find(VoiceHandle voice) {
+        if (!voice.IsValid() || voice.index >= slots.size()) {
+            return nullptr;
+        }
+        Slot& slot = slots[voice.index];
+        return slot.generation == voice.generation && slot.active ? &slot : nullptr;
+    }
+
+    // A free slot, else the one that started longest ago.
+    [[nodiscard]] std::size_t PickSlot(double now) const {
+        std::size_t oldest = 0;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (!Sounding(slots[i], now)) {
+                return i;
+            }
+            if (slots[i].start < slots[oldest].start) {
+                oldest = i;
+            }
+        }
+        return oldest;
+    }
+
+    void Release(std::size_t index) {
+        backend->Halt(static_cast<int>(index));
+        Slot& slot = slots[index];
+        slot.active = false;
+        slot.clip.reset();
+        slot.group.reset();
+    }
+};
+
+AudioDevice::AudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+AudioDevice::AudioDevice(AudioDevice&&) noexcept = default;
+AudioDevice& AudioDevice::operator=(AudioDevice&&) noexcept = default;
+
+AudioDevice::~AudioDevice() {
+    if (impl_) {
+        StopAll();
+    }
+}
+
+AudioDevice AudioDevice::Open(const AudioDeviceDef& def) {
+    auto impl = std::make_unique<Impl>();
+    impl->slots.resize(static_cast<std::size_t>(std::max(1, def.voices)));
+    impl->clock = def.clock;
+    if (!impl->clock) {
+        const auto origin = std::chrono::steady_clock::now();
+        impl->clock = [origin] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
+        };
+    }
+    const auto log = [&def](const std::string& line) {
+        if (def.log) {
+            def.log(line);
+        } else {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+    };
+
+    if (def.backend == AudioBackendKind::Sdl) {
+        if (sdlDeviceOpen.exchange(true)) {
+            log("audio: a sound device is already open; this one plays silently");
+        } else {
+            impl->ownsSdl = true;
+            detail::SdlAudioBackend::Options options{def.frequency, def.bufferFrames, def.voices, nullptr};
+            const detail::QuietAlsa quiet;
+            std::string why;
+            impl->backend = detail::SdlAudioBackend::Open(options, why);
+            if (!impl->backend) {
+                options.driver = "dummy";
+                std::string whyDummy;
+                impl->backend = detail::SdlAudioBackend::Open(options, whyDummy);
+                if (impl->backend) {
+                    log("audio: no sound device (" + why + "); playing through SDL's dummy driver");
+                } else {
+                    log("audio: no sound device (" + why + "), nor SDL's dummy driver (" + whyDummy +
+                        "); sound is off");
+                }
+            }
+        }
+    }
+    if (!impl->backend) {
+        impl->backend = std::make_unique<detail::NullAudioBackend>();
+    }
+    return AudioDevice(std::move(impl));
+}
+
+std::string_view AudioDevice::DriverName() const {
+    return impl_->backend->DriverName();
+}
+
+VoiceHandle AudioDevice::PlayClip(const AudioClip& clip, const AudioMixerGroup& group, bool loop,
+                                  float volume) {
+    const auto& data = detail::ClipAccess::Data(clip);
+    if (!data || data->Frames() == 0) {
+        return {};
+    }
+    const double now = impl_->clock();
+    const std::size_t index = impl_->PickSlot(now);
+    const auto& groupState = detail::MixerGroupAccess::State(group);
+    // The backend replaces what played in the slot before the slot lets go of the old clip.
+    impl_->backend->Start(static_cast<int>(index), *data, groupState ? &groupState->gain : nullptr, loop,
+                          ClampVolume(volume));
+    Impl::Slot& slot = impl_->slots[index];
+    slot.generation += 1;
+    slot.active = true;
+    slot.loop = loop;
+    slot.start = now;
+    slot.length = static_cast<double>(data->Frames()) / data->frequency;
+    slot.clip = data;
+    slot.group = groupState;
+    return VoiceHandle{static_cast<std::uint32_t>(index), slot.generation};
+}
+
+void AudioDevice::Stop(VoiceHandle voice) {
+    if (impl_->Find(voice) != nullptr) {
+        impl_->Release(voice.index);
+    }
+}
+
+void AudioDevice::StopAll() {
+    for (std::size_t i = 0; i < impl_->slots.size(); ++i) {
+        if (impl_->slots[i].active) {
+            impl_->Release(i);
+        }
+    }
+}
+
+bool AudioDevice::IsPlaying(VoiceHandle voice) const {
+    const Impl::Slot* slot = impl_->Find(voice);
+    return slot != nullptr && impl_->Sounding(*slot, impl_->clock());
+}
+
+void AudioDevice::SetVolume(VoiceHandle voice, float volume) {
+    if (impl_->Find(voice) != nullptr) {
+        impl_->backend->SetVolume(static_cast<int>(voice.index), ClampVolume(volume));
+    }
+}
+
+int AudioDevice::PlayingCount() const {
+    const double now = impl_->clock();
+    return static_cast<int>(
+        std::count_if(impl_->slots.begin(), impl_->slots.end(),
+                      [&](const Impl::Slot& slot) { return impl_->Sounding(slot, now); }));
+}
+
+}  // namespace velmora

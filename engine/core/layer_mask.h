@@ -1,0 +1,37 @@
+#pragma once
+// A set of layers (bit i = layer i). In data: a number, or an array of layer numbers.
+#include <cstdint>
+
+#include "engine/core/fields.h"
+
+namespace velmora {
+
+struct LayerMask {
+    std::uint32_t value = 0;
+    [[nodiscard]] bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
+    static LayerMask Of(std::initializer_list<int> layers) {
+        LayerMask m;
+        for (int l : layers) m.value |= 1u << l;
+        return m;
+    }
+    bool operator==(const LayerMask&) const = default;
+};
+
+template <>
+struct FieldTraits<LayerMask> {
+    static void FromJson(LayerMask& o, const Json& v, const FieldContext& c) {
+        if (v.is_number_integer()) {
+            o.value = v.get<std::uint32_t>();
+            return;
+        }
+        if (!v.is_array()) c.Fail("expected a layer mask: a number or an array of layer numbers");
+        o.value = 0;
+        for (auto& e : v) {
+            if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31) c.Fail("layers are numbers 0..31");
+            o.value |= 1u << e.get<int>();
+        }
+    }
+    static Json ToJson(const LayerMask& m) { return m.value; }
+};
+
+}  // namespace velmora

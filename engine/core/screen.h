@@ -1,0 +1,28 @@
+#pragma once
+// What the game knows of the display: size in pixels, density, safe area, the rendering resolution
+// it asked for, and whether the network can be reached (filled in by the app each frame).
+#include "engine/core/math.h"
+
+namespace velmora {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+struct Screen {
+    int width = 720;
+    int height = 1280;
+    float dpi = 326.0f;
+    Rect safeArea{0, 0, 720, 1280};
+    bool fullScreen = false;
+    int renderWidth = 720;
+    int renderHeight = 1280;
+    NetworkReachability reachability = NetworkReachability::NotReachable;
+    // Platform code the game's UI test uses: 7 is the desktop, where the mouse is the pointer.
+    int platform = 7;
+    void SetResolution(int w, int h, bool full) {
+        renderWidth = w;
+        renderHeight = h;
+        fullScreen = full;
+    }
+};
+
+}  // namespace velmora

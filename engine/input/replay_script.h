@@ -1,0 +1,65 @@
+#pragma once
+// A replay: scripted input, one event per line, seconds from the start of the run and pixels from
+// the bottom-left of the window:
+//     # comment (a '#' at the start of a word runs to the end of the line)
+//     0.5 down 360 400      pointer pressed at (360, 400)
+//     0.6 move 380 420
+//     0.7 up 380 420
+//     1.0 key Return        pressed, and released one frame later
+//     2.0 keydown Left      held ...
+//     2.5 keyup Left        ... until here
+// Key names are the window system's names and may contain spaces ("Left Shift").
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+enum class ReplayAction { Down, Move, Up, Key, KeyDown, KeyUp };
+
+struct ReplayEntry {
+    double seconds = 0.0;
+    ReplayAction action = ReplayAction::Move;
+    float x = 0.0f, y = 0.0f;  // pointer actions
+    std::string key;           // key actions
+    bool operator==(const ReplayEntry&) const = default;
+};
+
+// A bad line of a replay; what() reads "file:line: reason".
+class ReplayParseError : public std::runtime_error {
+  public:
+    ReplayParseError(const std::string& file, int line, const std::string& reason);
+    [[nodiscard]] const std::string& file() const { return file_; }
+    [[nodiscard]] int line() const { return line_; }
+
+  private:
+    std::string file_;
+    int line_;
+};
+
+class ReplayScript {
+  public:
+    ReplayScript() = default;
+    explicit ReplayScript(std::vector<ReplayEntry> entries) : entries_(std::move(entries)) {}
+
+    // Throws ReplayParseError naming fileNameForErrors and the line for an unknown action, a bad or
+    // negative time, a time earlier than the line before, a bad coordinate, a missing key name or
+    // text left over.
+    [[nodiscard]] static ReplayScript Parse(std::string_view text, std::string_view fileNameForErrors);
+    // Reads and parses a file; an unreadable file is a ReplayParseError at line 0.
+    [[nodiscard]] static ReplayScript Load(const std::filesystem::path& path);
+
+    [[nodiscard]] const std::vector<ReplayEntry>& entries() const { return entries_; }
+    // Seconds of the last event (0 for an empty script).
+    [[nodiscard]] double Duration() const { return entries_.empty() ? 0.0 : entries_.back().seconds; }
+
+  private:
+    std::vector<ReplayEntry> entries_;
+};
+
+// The action's word in a replay line.
+[[nodiscard]] std::string_view ReplayActionName(ReplayAction action);
+
+}  // namespace velmora

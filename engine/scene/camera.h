@@ -1,0 +1,36 @@
+#pragma once
+// A camera on a scene object: what it sees is set here; the renderer draws through it.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+#include <cstdint>
+
+namespace velmora {
+
+class Camera : public Behaviour {
+    VELMORA_COMPONENT(Camera, Behaviour)
+public:
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the view height in world units
+    float fieldOfView = 60.0f;      // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    float depth = 0.0f;  // cameras draw in increasing depth order
+    Color backgroundColor{0.02f, 0.02f, 0.05f, 1.0f};
+    bool clearDepthOnly = false;  // overlay cameras keep what earlier cameras drew
+    std::uint32_t cullingMask = ~0u;  // layers it draws
+
+    static void Fields(FieldList<Camera>& f) {
+        f.Add("orthographic", &Camera::orthographic)
+            .Add("orthographicSize", &Camera::orthographicSize)
+            .Add("fieldOfView", &Camera::fieldOfView)
+            .Add("nearClipPlane", &Camera::nearClipPlane)
+            .Add("farClipPlane", &Camera::farClipPlane)
+            .Add("depth", &Camera::depth)
+            .Add("backgroundColor", &Camera::backgroundColor)
+            .Add("clearDepthOnly", &Camera::clearDepthOnly)
+            .Add("cullingMask", &Camera::cullingMask);
+    }
+};
+
+}  // namespace velmora

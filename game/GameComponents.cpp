@@ -1,0 +1,28 @@
+#include "game/GameComponents.h"
+
+#include "engine/assets/component_registry.h"
+#include "game/objects/PoolHelpers.h"
+#include "game/objects/SimplePool.h"
+#include "game/objects/TransformUltil.h"
+#include "game/shell/GameMgr.h"
+#include "game/shell/ResourceHolders.h"
+#include "game/ui/SceneMgr.h"
+
+namespace velmora {
+
+void RegisterGameComponents(ComponentRegistry& r) {
+    r.Register<GameMgr>();
+    r.Register<SpriteMgr>();
+    r.Register<MaterialMgr>();
+    r.Register<LayermaskMgr>();
+    r.Register<FontMgr>();
+    r.Register<DontDestroyObject>();
+    r.Register<LoadingMgr>();
+    r.Register<SimplePool::PoolMember>();
+    r.Register<AutoDeSpawn>();
+    r.Register<AutoDisable>();
+    r.Register<SpawnOnceObject>();
+    r.Register<MyObjectUltil>();
+}
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#include "game/shell/GameSettings.h"
+
+#include "engine/assets/record_reader.h"
+#include "engine/assets/resources.h"
+#include "game/shell/GameConfig.h"
+
+namespace velmora {
+
+void GameSettings::Fields(FieldList<GameSettings>& f) {
+    f.Add("LINK_RATE_ANDROID", &GameSettings::LINK_RATE_ANDROID)
+        .Add("LINK_RATE_IOS", &GameSettings::LINK_RATE_IOS)
+        .Add("URL_ASSET_BUNDLE", &GameSettings::URL_ASSET_BUNDLE)
+        .Add("configHost", &GameSettings::configHost)
+        .Add("configPathAndroid", &GameSettings::configPathAndroid)
+        .Add("configPathIOS", &GameSettings::configPathIOS)
+        .Add("admobAppIdAndroid", &GameSettings::admobAppIdAndroid)
+        .Add("admobAppIdIOS", &GameSettings::admobAppIdIOS)
+        .Add("applovinSdkKey", &GameSettings::applovinSdkKey)
+        .Add("adUnitBanner", &GameSettings::adUnitBanner)
+        .Add("adUnitInterstitial", &GameSettings::adUnitInterstitial)
+        .Add("adUnitRewarded", &GameSettings::adUnitRewarded)
+        .Add("adUnitRewardedInterstitial", &GameSettings::adUnitRewardedInterstitial)
+        .Add("adUnitMrec", &GameSettings::adUnitMrec);
+}
+
+GameSettings LoadGameSettings(Resources& resources) {
+    GameSettings s;
+    auto file = resources.Locate("Config/settings", {".json"});
+    if (!file) return s;
+    JsonFile json = ReadJsonFile(*file, "Config/settings.json");
+    ReadRecord(json, json.root, "", s);
+    return s;
+}
+
+void ApplyGameSettings(const GameSettings& s) {
+    GameConfig::LINK_RATE_ANDROID = s.LINK_RATE_ANDROID;
+    GameConfig::LINK_RATE_IOS = s.LINK_RATE_IOS;
+    ServerConfig::URL_ASSET_BUNDLE = s.URL_ASSET_BUNDLE;
+    ServerConfig::URL_CONFIG_ANDROID = s.configHost.empty() ? "" : "https://" + s.configHost + s.configPathAndroid;
+    ServerConfig::URL_CONFIG_IOS = s.configHost.empty() ? "" : "https://" + s.configHost + s.configPathIOS;
+}
+
+}  // namespace velmora

@@ -1,0 +1,62 @@
+#include "game/ui/SceneMgr.h"
+
+#include "game/services/AdsMgr.h"
+#include "game/shell/GameMgr.h"
+#include "game/shell/GeneralVariables.h"
+#include "game/ui/PopupMgr.h"
+
+namespace velmora {
+
+void SceneMgr::StopInputChecks() {
+    if (corouCheckInputGameplay) gameMgr->StopCoroutine(corouCheckInputGameplay);
+    if (corouCheckInputHome) gameMgr->StopCoroutine(corouCheckInputHome);
+}
+
+void SceneMgr::LoadSceneHome() {
+    gameMgr->world()->time().timeScale = 1.0f;
+    gameMgr->popupMgr->ActiveCanvasHome();
+    gameMgr->popupMgr->DeactiveCanvasGameplay();
+    gameMgr->popupMgr->ShowPopup(PopupName::UIHome, CanvasType::CanvasMainHome);
+    gameMgr->popupMgr->HidePopUp(PopupName::UIGameplay);
+    StopInputChecks();
+    corouCheckInputHome = gameMgr->StartCoroutine(ieCheckInputHome());
+}
+
+void SceneMgr::LoadSceneGameplay() {
+    gameMgr->world()->time().timeScale = 1.0f;
+    gameMgr->popupMgr->ActiveCanvasGameplay();
+    gameMgr->popupMgr->DeactiveCanvasHome();
+    gameMgr->generalVariables->isInSceneHome = false;
+    gameMgr->popupMgr->HidePopUp(PopupName::UIHome);
+    StopInputChecks();
+    corouCheckInputGameplay = gameMgr->StartCoroutine(ieCheckInputGameplay());
+}
+
+// Both routines handle no input; holding their handles keeps exactly one of them running.
+Routine SceneMgr::ieCheckInputHome() {
+    co_await WaitForSeconds{0.2f};
+    for (;;) co_await NextFrame{};
+}
+
+Routine SceneMgr::ieCheckInputGameplay() {
+    co_await WaitForSeconds{0.2f};
+    for (;;) co_await NextFrame{};
+}
+
+void LoadingMgr::Start() {
+    if (targetSceneName.empty()) targetSceneName = "Home";
+    if (actionInScene) actionInScene();
+    StartCoroutine(LoadAsyncScene());
+}
+
+void LoadingMgr::OnDisable() {
+    if (actionOutScene) actionOutScene();
+}
+
+Routine LoadingMgr::LoadAsyncScene() {
+    co_await WaitForSeconds{timeFakeLoading};
+    auto op = world()->LoadSceneAsync(targetSceneName);
+    while (!op->isDone) co_await NextFrame{};
+}
+
+}  // namespace velmora

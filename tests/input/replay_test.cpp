@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace velmora {
+namespace {
+
+TEST(ReplayScript, ParsesEveryAction) {
+    const char* text =
+        "# a short session\n"
+        "\n"
+        "0.5 down 360 400\n"
+        "  0.6 move 380.5 420   # trailing comment\n"
+        "0.7 up 380.5 420\r\n"
+        "1 key Return\n"
+        "2 keydown Left Shift\n"
+        "2.5 keyup Left Shift\n";
+    ReplayScript script = ReplayScript::Parse(text, "session.replay");
+    const std::vector<ReplayEntry> expected{
+        {0.5, ReplayAction::Down, 360, 400, ""},          {0.6, ReplayAction::Move, 380.5f, 420, ""},
+        {0.7, ReplayAction::Up, 380.5f, 420, ""},         {1.0, ReplayAction::Key, 0, 0, "Return"},
+        {2.0, ReplayAction::KeyDown, 0, 0, "Left Shift"}, {2.5, ReplayAction::KeyUp, 0, 0, "Left Shift"},
+    };
+    EXPECT_EQ(script.entries(), expected);
+    EXPECT_EQ(script.Duration(), 2.5);
+}
+
+TEST(ReplayScript, BadLinesNameTheFileAndLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"0.5 down 1 2\nsoon down 1 2\n", 2, "not a time"},
+        {"# header\n\n-1 down 1 2\n", 3, "before the start"},
+        {"2 down 1 2\n1 up 1 2\n", 2, "earlier than the line before"},
+        {"0.5 press 1 2\n", 1, "unknown action 'press'"},
+        {"0.5\n", 1, "missing action"},
+        {"0.5 down 1\n", 1, "needs x and y"},
+        {"0.5 move 1 abc\n", 1, "not a pixel y"},
+        {"0.5 up 1 2 3\n", 1, "unexpected '3'"},
+        {"0.5 key   # no name\n", 1, "needs a key name"},
+        {"0.5 down nan 2\n", 1, "not a pixel x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            (void)ReplayScript::Parse(c.text, "bad.replay");
+            ADD_FAILURE() << "parsed";
+        } catch (const ReplayParseError& e) {
+            EXPECT_EQ(e.file(), "bad.replay");
+            EXPECT_EQ(e.line(), c.line);
+            std::string what = e.what();
+            EXPECT_EQ(what.rfind("bad.replay:" + std::to_string(c.line) + ": ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.fragment), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(ScriptedInputSource, HandsOutEventsByTimeAndReleasesAKeyOneFrameLater) {
+    ScriptedInputSource source(
+        ReplayScript::Parse("0.01 down 10 20\n0.02 key R\n0.02 up 10 20\n0.5 move 1 1\n", "t"));
+    Input input;
+    const double dt = 1.0 / 90.0;
+    struct Seen {
+        bool pointerDown, pointerUp, keyDown, keyHeld, keyUp;
+    };
+    std::vector<Seen> frames;
+    for (int frame = 1; frame <= 4; ++frame) {
+        input.NewFrame(source.EventsUntil(frame * dt));
+        frames.push_back({input.PointerDownThisFrame(), input.PointerUpThisFrame(),
+                          input.KeyDownThisFrame("R"), input.KeyHeld("R"), input.KeyUpThisFrame("R")});
+    }
+    // Frame 1 (0.011 s): the press. Frame 2 (0.022 s): the key and the release. Frame 3: the key's release.
+    const bool expected[4][5] = {
+        {true, false, false, false, false},
+        {false, true, true, true, false},
+        {false, false, false, false, true},
+        {false, false, false, false, false},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(frames[i].pointerDown, expected[i][0]);
+        EXPECT_EQ(frames[i].pointerUp, expected[i][1]);
+        EXPECT_EQ(frames[i].keyDown, expected[i][2]);
+        EXPECT_EQ(frames[i].keyHeld, expected[i][3]);
+        EXPECT_EQ(frames[i].keyUp, expected[i][4]);
+    }
+    EXPECT_FALSE(source.Finished());
+    EXPECT_EQ(source.EventsUntil(10.0).size(), 1u);
+    EXPECT_TRUE(source.Finished());
+    EXPECT_TRUE(source.EventsUntil(11.0).empty());
+}
+
+TEST(ReplayRecorder, RecordedSessionParsesBackToTheSameEvents) {
+    struct Timed {
+        double seconds;
+        InputEvent event;
+    };
+    auto pointer = [](InputEventKind k, float x, float y) {
+        InputEvent e;
+        e.kind = k;
+        e.x = x;
+        e.y = y;
+        return e;
+    };
+    auto key = [](InputEventKind k, const char* name) {
+        InputEvent e;
+        e.kind = k;
+        e.key = name;
+        return e;
+    };
+    using K = InputEventKind;
+    const std::vector<Timed> session{
+        {0.1, pointer(K::PointerDown, 360.25f, 1279.0f)},
+        {1.0 / 90.0 * 13, pointer(K::PointerMove, 0.1f, 1.0f / 3.0f)},
+        {0.2, pointer(K::PointerUp, 719.0f, 0.0f)},
+        {0.2, key(K::KeyDown, "Left Shift")},
+        {0.3, key(K::KeyUp, "Left Shift")},
+        {0.35, key(K::KeyDown, "1")},
+        {0.4, pointer(K::TouchDown, 5, 5)},  // touches are not part of a replay
+    };
+    ReplayRecorder recorder;
+    for (const Timed& t : session) recorder.Record(t.seconds, t.event);
+
+    ScriptedInputSource source(ReplayScript::Parse(recorder.Text(), "recorded"));
+    std::vector<Timed> played;
+    for (const ReplayEntry& entry : source.script().entries()) {
+        for (InputEvent& e : source.EventsUntil(entry.seconds))
+            played.push_back({entry.seconds, std::move(e)});
+    }
+    ASSERT_EQ(played.size(), session.size() - 1);
+    for (size_t i = 0; i < played.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(played[i].seconds, session[i].seconds);
+        EXPECT_EQ(played[i].event.kind, session[i].event.kind);
+        EXPECT_EQ(played[i].event.x, session[i].event.x);
+        EXPECT_EQ(played[i].event.y, session[i].event.y);
+        EXPECT_EQ(played[i].event.key, session[i].event.key);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
