@@ -1,13 +1,60 @@
 #pragma once
-// The game's HTTP client. (Placeholder until the HTTP routines land.)
+// The game's HTTP operations: fetch a text document, post a form, fetch raw content with progress,
+// fetch an image. Each runs as a timed routine on the game manager, which outlives scene changes,
+// so a transfer survives one; the routine polls its request once per frame and calls back on the
+// main thread. Failures never throw: they come back through the callback.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "engine/net/net.h"
+
 namespace velmora {
 
 class GameMgr;
 
+enum class HttpRequestCallback { Success = 0, Error = 1 };
+
+// Named fields sent as an HTTP form POST.
+using WWWForm = std::vector<FormField>;
+
 class ServerMgr {
 public:
-    explicit ServerMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) {}
+    using DownloadCallback = std::function<void(HttpRequestCallback, const std::string&)>;
+    using UploadCallback = std::function<void(HttpRequestCallback)>;
+    using RequestCallback = std::function<void(const HttpRequest&)>;
+    using ProgressCallback = std::function<void(float)>;
+    using ImageCallback = std::function<void(const HttpRequest&, HttpRequestCallback)>;
+
+    // The requests go through the world's HttpClient service; the routines run on `_gameMgr`.
+    explicit ServerMgr(GameMgr* _gameMgr);
+
     GameMgr* gameMgr;
+
+    // Starts IeDownload on the game manager.
+    void DownloadFromURL(std::string url, DownloadCallback callback);
+    // GET `url`; then callback(Success, body) for a whole 2xx answer, else callback(Error, "").
+    [[nodiscard]] Routine IeDownload(std::string url, DownloadCallback callback);
+    // POST the form to `url`; callback(Error) when no answer came or it was an error status, else
+    // callback(Success). The caller starts the routine.
+    [[nodiscard]] Routine IeUpload(std::string url, WWWForm data, UploadCallback callback);
+    // Starts ieDownLoadAssetbunble on the game manager.
+    RoutineHandle DownloadAssetbundle(std::string url, RequestCallback callback, ProgressCallback progressCallbackDownload);
+    // GET `url`; every frame until it is done, progressCallbackDownload(0..1); then callback(request)
+    // once, whatever the outcome, for the caller to inspect.
+    [[nodiscard]] Routine ieDownLoadAssetbunble(std::string url, RequestCallback callback,
+                                                ProgressCallback progressCallbackDownload);
+    // Starts ieDownloadImage on the game manager.
+    void DownloadImageServer(std::string url, ImageCallback callback);
+    // GET `url`; once it is done, callback(request, Success) for a whole 2xx answer, else
+    // callback(request, Error).
+    [[nodiscard]] Routine ieDownloadImage(std::string url, ImageCallback callback);
+
+private:
+    // The request, or one already finished as a connection error when the world has no client.
+    [[nodiscard]] HttpRequest Get(std::string url) const;
+    [[nodiscard]] HttpClient* client() const;
 };
 
 }  // namespace velmora

@@ -17,8 +17,18 @@ struct GameSettings {
     std::string configHost;
     std::string configPathAndroid = "/Adc/velmora_android.json";
     std::string configPathIOS = "/Adc/velmora_ios.json";
+    // PEM file of the certificates HTTPS requests trust instead of the system's; empty means the
+    // system's. A relative path is read from the resource folder.
+    std::string httpCaBundle;
     std::string admobAppIdAndroid;
     std::string admobAppIdIOS;
+    // The AdMob ad unit identifiers the built-in configuration records carry.
+    std::string admobBannerAndroid;
+    std::string admobInterAndroid;
+    std::string admobRewardAndroid;
+    std::string admobBannerIOS;
+    std::string admobInterIOS;
+    std::string admobRewardIOS;
     std::string applovinSdkKey;
     std::string adUnitBanner;
     std::string adUnitInterstitial;

@@ -1,0 +1,760 @@
+#include "engine/render/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/frame_packet.h"
+#include "engine/render/gl_shaders.h"
+#include "engine/render/text_atlas.h"
+#include "engine/render/window.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+template <class T>
+T& Slot(std::vector<T>& v, std::uint32_t index) {
+    if (index >= v.size()) v.resize(index + 1);
+    return v[index];
+}
+
+GLint MinFilter(const TextureDesc& d, bool mipmaps) {
+    if (d.filter == TextureFilter::Point) return mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+    if (d.filter == TextureFilter::Trilinear && mipmaps) return GL_LINEAR_MIPMAP_LINEAR;
+    return mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+}
+
+GLint Wrap(TextureWrap w) {
+    return w == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+}
+
+void ApplySampling(const TextureDesc& d, bool mipmaps) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(d, mipmaps));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    d.filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(d.wrapU));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(d.wrapV));
+}
+
+GLuint MakeTexture(int w, int h, const std::uint8_t* rgba, const TextureDesc& d) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (d.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    ApplySampling(d, d.mipmaps);
+    return t;
+}
+
+GLuint Compile(GLenum type, const std::string& src, std::string& log) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048] = {};
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+std::uint8_t To8(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+struct GlRenderer::Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0, 1, 0};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+namespace {
+void SetVertexLayout() {
+    using V = glm::vec3;
+    constexpr GLsizei stride = sizeof(float) * 12;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(V)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(V)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(2 * sizeof(V) + sizeof(float) * 2));
+}
+}  // namespace
+
+// ---- creation ----
+
+RenderResult<std::unique_ptr<Renderer>> CreateGlRenderer(Window& window) {
+    return GlRenderer::Create(window);
+}
+
+RenderResult<std::unique_ptr<Renderer>> GlRenderer::Create(Window& window) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(window));
+    if (std::string error = r->Init(); !error.empty())
+        return RenderResult<std::unique_ptr<Renderer>>::Fail(error);
+    return {std::unique_ptr<Renderer>(std::move(r)), {}};
+}
+
+GlRenderer::GlRenderer(Window& window) : window_(window) {}
+
+std::string GlRenderer::BuildProgram(const std::string& label, const std::string& vs, const std::string& fs,
+                                     Program& out) {
+    std::string log;
+    const GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
+    if (!v) return "shader \"" + label + "\" (vertex): " + log;
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    if (!f) {
+        glDeleteShader(v);
+        return "shader \"" + label + "\" (fragment): " + log;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048] = {};
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        glDeleteProgram(p);
+        return "shader \"" + label + "\" (link): " + buf;
+    }
+    out.name = p;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p, n); };
+    out.model = loc("uModel");
+    out.viewProj = loc("uViewProj");
+    out.normalMatrix = loc("uNormalMatrix");
+    out.lightDir = loc("uLightDir");
+    out.lightColor = loc("uLightColor");
+    out.ambient = loc("uAmbient");
+    out.cameraPos = loc("uCameraPos");
+    out.transparent = loc("uTransparent");
+    out.texture = loc("uTexture");
+    out.screen = loc("uScreen");
+    out.fillMode = loc("uFillMode");
+    out.fillAmount = loc("uFillAmount");
+    // Uniforms whose names start with '_' are material properties.
+    GLint count = 0;
+    glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
+    int unit = 0;
+    glUseProgram(p);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        if (type == GL_SAMPLER_2D && name[0] != '_') glUniform1i(glGetUniformLocation(p, name), unit++);
+        if (name[0] != '_') continue;
+        Uniform u{name, glGetUniformLocation(p, name), type, 0};
+        if (type == GL_SAMPLER_2D) {
+            u.unit = unit++;
+            glUniform1i(u.location, u.unit);
+        }
+        out.properties.push_back(u);
+    }
+    return {};
+}
+
+std::string GlRenderer::Init() {
+    window_.MakeCurrent();
+    if (epoxy_gl_version() < 33)
+        return "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
+    for (const BuiltinShader& s : BuiltinShaders()) {
+        if (s.name == "Sky") continue;
+        const gl::ShaderSource src = gl::MaterialShaderSource(s.name);
+        Program prog;
+        if (std::string e = BuildProgram(std::string(s.name), src.vertex, src.fragment, prog); !e.empty())
+            return e;
+        materialPrograms_.emplace(std::string(s.name), std::move(prog));
+    }
+    gl::ShaderSource src = gl::SkyShaderSource();
+    if (std::string e = BuildProgram("Sky", src.vertex, src.fragment, sky_); !e.empty()) return e;
+    src = gl::DynamicShaderSource();
+    if (std::string e = BuildProgram("dynamic geometry", src.vertex, src.fragment, dynamic_); !e.empty())
+        return e;
+    src = gl::OverlayShaderSource();
+    if (std::string e = BuildProgram("screen overlay", src.vertex, src.fragment, overlay_); !e.empty())
+        return e;
+
+    TextureDesc d;
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_ = MakeTexture(1, 1, white, d);
+    // The default particle: a soft round dot, bright in the middle and fading to nothing at the rim.
+    constexpr int kDot = 64;
+    std::vector<std::uint8_t> dot(kDot * kDot * 4);
+    for (int y = 0; y < kDot; ++y) {
+        for (int x = 0; x < kDot; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kDot * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kDot * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+            std::uint8_t* p = &dot[(y * kDot + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = To8(a * a * (3.0f - 2.0f * a));
+        }
+    }
+    d.wrapU = d.wrapV = TextureWrap::Clamp;
+    dot_ = MakeTexture(kDot, kDot, dot.data(), d);
+
+    glGenVertexArrays(1, &skySphere_.vao);
+    glGenBuffers(1, &skySphere_.vbo);
+    glGenBuffers(1, &skySphere_.ibo);
+    glBindVertexArray(skySphere_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, skySphere_.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skySphere_.ibo);
+    SetVertexLayout();
+    UploadMesh(skySphere_, primitives::Sphere(1.0f, 64, 32));
+    glGenVertexArrays(1, &dynamicVao_);
+    glGenBuffers(1, &dynamicVbo_);
+    glGenBuffers(1, &dynamicIbo_);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo_);
+    SetVertexLayout();
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);  // the game's front faces look clockwise (see mesh_data.h)
+    return {};
+}
+
+GlRenderer::~GlRenderer() {
+    window_.MakeCurrent();
+    DestroyAllResources();
+    for (auto& [name, p] : materialPrograms_) glDeleteProgram(p.name);
+    for (Program* p : {&sky_, &dynamic_, &overlay_})
+        if (p->name) glDeleteProgram(p->name);
+    const GLuint textures[] = {white_, dot_, atlasTexture_, frameColor_};
+    glDeleteTextures(4, textures);
+    const GLuint vaos[] = {skySphere_.vao, dynamicVao_};
+    glDeleteVertexArrays(2, vaos);
+    const GLuint buffers[] = {skySphere_.vbo, skySphere_.ibo, dynamicVbo_, dynamicIbo_};
+    glDeleteBuffers(4, buffers);
+    if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+    if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
+}
+
+// ---- meshes ----
+
+bool GlRenderer::UploadMesh(GlMesh& m, const MeshData& data) {
+    std::vector<Vertex> v(data.positions.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        v[i].position = data.positions[i];
+        if (!data.normals.empty()) v[i].normal = data.normals[i];
+        if (!data.uvs.empty()) v[i].uv = data.uvs[i];
+        if (!data.colors.empty()) v[i].color = data.colors[i];
+    }
+    const std::size_t vb = v.size() * sizeof(Vertex);
+    const std::size_t ib = data.indices.size() * sizeof(std::uint32_t);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    // Meshes that change often (hull chunks) reuse their buffers while the data still fits.
+    if (vb > m.vertexBytes || vb == 0) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), v.data(), GL_DYNAMIC_DRAW);
+        m.vertexBytes = vb;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), v.data());
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    if (ib > m.indexBytes || ib == 0) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), data.indices.data(),
+                     GL_DYNAMIC_DRAW);
+        m.indexBytes = ib;
+    } else {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), data.indices.data());
+    }
+    glBindVertexArray(0);
+    m.indexCount = static_cast<int>(data.indices.size());
+    return true;
+}
+
+bool GlRenderer::OnCreateMesh(MeshId id, const MeshData& data) {
+    GlMesh& m = Slot(meshes_, id.index);
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    SetVertexLayout();
+    glBindVertexArray(0);
+    return UploadMesh(m, data);
+}
+
+bool GlRenderer::OnUpdateMesh(MeshId id, const MeshData& data) {
+    return UploadMesh(meshes_[id.index], data);
+}
+
+void GlRenderer::OnDestroyMesh(MeshId id) {
+    GlMesh& m = meshes_[id.index];
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m = {};
+}
+
+// ---- textures ----
+
+bool GlRenderer::OnCreateTexture(TextureId id, const TextureDesc& desc, const std::uint8_t* rgba) {
+    GlTexture& t = Slot(textures_, id.index);
+    std::vector<std::uint8_t> clear;
+    if (!rgba) {
+        // Defined contents: transparent black, not whatever the driver had.
+        clear.assign(static_cast<std::size_t>(desc.width) * desc.height * 4, 0);
+        rgba = clear.data();
+    }
+    t.name = MakeTexture(desc.width, desc.height, rgba, desc);
+    t.width = desc.width;
+    t.height = desc.height;
+    t.mipmaps = desc.mipmaps;
+    return t.name != 0;
+}
+
+void GlRenderer::OnUpdateTextureRect(TextureId id, int x, int y, int w, int h, const std::uint8_t* pixels,
+                                     int rowPixels) {
+    const GlTexture& t = textures_[id.index];
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+    // Row y counts from the image's top, which is the texture's first row.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlRenderer::OnSetTextureSampling(TextureId id, const TextureDesc& desc) {
+    const GlTexture& t = textures_[id.index];
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    ApplySampling(desc, t.mipmaps);
+}
+
+void GlRenderer::OnDestroyTexture(TextureId id) {
+    GlTexture& t = textures_[id.index];
+    glDeleteTextures(1, &t.name);
+    t = {};
+}
+
+Image GlRenderer::OnReadTexture(TextureId id) {
+    const GlTexture& t = textures_[id.index];
+    Image image;
+    image.width = t.width;
+    image.height = t.height;
+    image.rgba.resize(static_cast<std::size_t>(t.width) * t.height * 4);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    return image;
+}
+
+unsigned GlRenderer::TextureName(TextureId id, unsigned fallback) const {
+    if (id.IsNull() || !FindTexture(id) || id.index >= textures_.size()) return fallback;
+    return textures_[id.index].name;
+}
+
+// ---- render targets ----
+
+bool GlRenderer::OnCreateRenderTarget(RenderTargetId id, TextureId color, int width, int height) {
+    GlTarget& t = Slot(targets_, id.index);
+    t.color = color;
+    t.width = width;
+    t.height = height;
+    glGenFramebuffers(1, &t.fbo);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[color.index].name,
+                           0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) OnDestroyRenderTarget(id);
+    return ok;
+}
+
+void GlRenderer::OnDestroyRenderTarget(RenderTargetId id) {
+    GlTarget& t = targets_[id.index];
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+Image GlRenderer::ReadFramebuffer(unsigned fbo, int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return image;
+}
+
+Image GlRenderer::OnReadRenderTarget(RenderTargetId id) {
+    const GlTarget& t = targets_[id.index];
+    return ReadFramebuffer(t.fbo, t.width, t.height);
+}
+
+Image GlRenderer::OnReadPixels(const FrameDesc& last) {
+    if (!last.target.IsNull() && IsAlive(last.target)) return OnReadRenderTarget(last.target);
+    if (!frameFbo_) return {};
+    return ReadFramebuffer(frameFbo_, frameWidth_, frameHeight_);
+}
+
+// The window's frame is drawn into an offscreen buffer and copied to the window at the end, so the
+// last frame can be read back at any time, even after the window has swapped.
+void GlRenderer::EnsureFrameBuffer(int width, int height) {
+    if (frameFbo_ && width == frameWidth_ && height == frameHeight_) return;
+    if (!frameFbo_) {
+        glGenFramebuffers(1, &frameFbo_);
+        glGenTextures(1, &frameColor_);
+        glGenRenderbuffers(1, &frameDepth_);
+    }
+    frameWidth_ = width;
+    frameHeight_ = height;
+    glBindTexture(GL_TEXTURE_2D, frameColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+}
+
+// ---- drawing ----
+
+void GlRenderer::SetBlend(RenderQueue queue) {
+    if (queue == RenderQueue::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    // The frame's own alpha stays as cleared, so screenshots come out opaque.
+    if (queue == RenderQueue::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+
+void GlRenderer::BindMaterial(const Program& p, const MaterialData& m, bool particlesDefault) {
+    for (const Uniform& u : p.properties) {
+        switch (u.type) {
+            case GL_FLOAT:
+                glUniform1f(u.location, FloatOf(m, u.name));
+                break;
+            case GL_FLOAT_VEC4: {
+                const RenderColor c = ColorOf(m, u.name);
+                glUniform4f(u.location, c.r, c.g, c.b, c.a);
+                break;
+            }
+            case GL_SAMPLER_2D: {
+                const TextureId* t = m.FindTexture(u.name);
+                glActiveTexture(GL_TEXTURE0 + u.unit);
+                glBindTexture(GL_TEXTURE_2D,
+                              TextureName(t ? *t : TextureId{}, particlesDefault ? dot_ : white_));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawMesh(const FramePacket& frame, const DrawItem& item) {
+    const MaterialData* m = FindMaterial(item.material);
+    if (!m) return;
+    const auto it = materialPrograms_.find(m->shader);
+    if (it == materialPrograms_.end()) return;
+    const Program& p = it->second;
+    const GlMesh& mesh = meshes_[item.mesh.index];
+    const FrameDesc& f = frame.desc;
+    glUseProgram(p.name);
+    const glm::mat4 vp = ViewProjectionMatrix(f.camera);
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.world)));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.world));
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    const glm::vec3 dir =
+        glm::length(f.light.direction) > 0 ? glm::normalize(f.light.direction) : glm::vec3(0, -1, 0);
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(dir));
+    const glm::vec3 lc = glm::vec3(f.light.color) * f.light.intensity;
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(lc));
+    glUniform3f(p.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform3fv(p.cameraPos, 1, glm::value_ptr(f.camera.position));
+    glUniform1f(p.transparent, QueueOf(*m) == RenderQueue::Opaque ? 0.0f : 1.0f);
+    const bool particles = m->shader.rfind("Particles/", 0) == 0;
+    BindMaterial(p, *m, particles);
+    // Blended surfaces with open backs (shields, faded skins) still only show their front faces.
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::DrawSky(const FramePacket& frame) {
+    const MaterialData* m = FindMaterial(frame.desc.skyMaterial);
+    if (!m) return;
+    glUseProgram(sky_.name);
+    // A perspective projection even for orthographic cameras: the sky is infinitely far away.
+    Camera c = frame.desc.camera;
+    c.projection = Projection::Perspective;
+    c.nearClip = 0.1f;
+    c.farClip = 10.0f;
+    const glm::mat4 vp = ProjectionMatrix(c) * RotationOnlyViewMatrix(c);
+    glUniformMatrix4fv(sky_.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    BindMaterial(sky_, *m, false);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(skySphere_.vao);
+    glDrawElements(GL_TRIANGLES, skySphere_.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::DrawDynamic(const std::vector<Vertex>& v, const std::vector<std::uint32_t>& idx) {
+    if (idx.empty()) return;
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    // Orphan then fill: the driver need not wait for last frame's draw to finish with the buffer.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                 idx.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::DrawLine(const FramePacket& frame, const LineItem& line) {
+    const Camera& cam = frame.desc.camera;
+    const std::size_t n = line.points.size();
+    std::vector<float> along(n, 0.0f);
+    for (std::size_t i = 1; i < n; ++i)
+        along[i] = along[i - 1] + glm::length(line.points[i] - line.points[i - 1]);
+    const float total = along.back() > 0 ? along.back() : 1.0f;
+    auto& v = scratchVertices_;
+    auto& idx = scratchIndices_;
+    v.clear();
+    idx.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 p = line.points[i];
+        const glm::vec3 prev = line.points[i == 0 ? 0 : i - 1];
+        const glm::vec3 next = line.points[i + 1 == n ? n - 1 : i + 1];
+        glm::vec3 tangent = next - prev;
+        if (glm::length(tangent) < 1e-6f) tangent = cam.Right();
+        const glm::vec3 toCamera =
+            cam.projection == Projection::Orthographic ? -cam.Forward() : cam.position - p;
+        glm::vec3 side = glm::cross(tangent, toCamera);
+        // A segment pointing straight at the camera has no visible side; any perpendicular will do.
+        if (glm::length(side) < 1e-6f) side = glm::cross(tangent, cam.Up());
+        if (glm::length(side) < 1e-6f) side = cam.Right();
+        side = glm::normalize(side);
+        const float t = along[i] / total;
+        const float width = line.startWidth + (line.endWidth - line.startWidth) * t;
+        const RenderColor c = line.pointColors.size() == n
+                                  ? line.pointColors[i]
+                                  : line.startColor + (line.endColor - line.startColor) * t;
+        v.push_back({p - side * width * 0.5f, {0, 1, 0}, {t, 1.0f}, c});
+        v.push_back({p + side * width * 0.5f, {0, 1, 0}, {t, 0.0f}, c});
+        if (i + 1 < n) {
+            const auto a = static_cast<std::uint32_t>(2 * i);
+            idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        }
+    }
+    glUseProgram(dynamic_.name);
+    glUniformMatrix4fv(dynamic_.viewProj, 1, GL_FALSE, glm::value_ptr(ViewProjectionMatrix(cam)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureName(line.texture, white_));
+    glDisable(GL_CULL_FACE);
+    DrawDynamic(v, idx);
+}
+
+void GlRenderer::DrawParticles(const FramePacket& frame, const ParticleItem& item) {
+    const Camera& cam = frame.desc.camera;
+    const glm::vec3 right = cam.Right(), up = cam.Up(), forward = cam.Forward();
+    std::vector<const Billboard*> order;
+    order.reserve(item.billboards.size());
+    for (const Billboard& b : item.billboards) order.push_back(&b);
+    if (item.blend == ParticleBlend::Alpha) {
+        // Back to front, so nearer smoke covers farther smoke.
+        std::sort(order.begin(), order.end(), [&](const Billboard* a, const Billboard* b) {
+            return glm::dot(a->position - cam.position, forward) >
+                   glm::dot(b->position - cam.position, forward);
+        });
+    }
+    auto& v = scratchVertices_;
+    auto& idx = scratchIndices_;
+    v.clear();
+    idx.clear();
+    for (const Billboard* b : order) {
+        const float r = glm::radians(b->rotation);
+        const float h = b->size * 0.5f;
+        const glm::vec3 ax = (right * std::cos(r) + up * std::sin(r)) * h;
+        const glm::vec3 ay = (-right * std::sin(r) + up * std::cos(r)) * h;
+        const auto base = static_cast<std::uint32_t>(v.size());
+        v.push_back({b->position - ax + ay, {0, 1, 0}, {0, 0}, b->color});
+        v.push_back({b->position + ax + ay, {0, 1, 0}, {1, 0}, b->color});
+        v.push_back({b->position + ax - ay, {0, 1, 0}, {1, 1}, b->color});
+        v.push_back({b->position - ax - ay, {0, 1, 0}, {0, 1}, b->color});
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    glUseProgram(dynamic_.name);
+    glUniformMatrix4fv(dynamic_.viewProj, 1, GL_FALSE, glm::value_ptr(ViewProjectionMatrix(cam)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureName(item.texture, dot_));
+    glDisable(GL_CULL_FACE);
+    DrawDynamic(v, idx);
+}
+
+void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
+    if (frame.overlay.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SetBlend(RenderQueue::Transparent);
+    glUseProgram(overlay_.name);
+    const glm::mat4 screen =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(overlay_.screen, 1, GL_FALSE, glm::value_ptr(screen));
+    glActiveTexture(GL_TEXTURE0);
+    auto& v = scratchVertices_;
+    auto& idx = scratchIndices_;
+    std::vector<GlyphQuad> glyphs;
+    for (const OverlayItem& o : frame.overlay) {
+        v.clear();
+        idx.clear();
+        if (!o.isText) {
+            const ScreenQuad& q = frame.quads[o.index];
+            const glm::vec4 uv = q.uvRect;
+            // Corners: bottom-left, bottom-right, top-right, top-left; uv v0 is the image's top edge.
+            v.push_back({{q.min.x, q.min.y, 0}, {0, 0, 0}, {uv.x, uv.w}, q.color});
+            v.push_back({{q.max.x, q.min.y, 0}, {1, 0, 0}, {uv.z, uv.w}, q.color});
+            v.push_back({{q.max.x, q.max.y, 0}, {1, 1, 0}, {uv.z, uv.y}, q.color});
+            v.push_back({{q.min.x, q.max.y, 0}, {0, 1, 0}, {uv.x, uv.y}, q.color});
+            idx = {0, 1, 2, 0, 2, 3};
+            glBindTexture(GL_TEXTURE_2D, TextureName(q.texture, white_));
+            glUniform1i(overlay_.fillMode, static_cast<int>(q.fill));
+            glUniform1f(overlay_.fillAmount, std::clamp(q.fillAmount, 0.0f, 1.0f));
+        } else {
+            if (!text_) text_ = std::make_unique<TextAtlas>(kFontPath);
+            if (!text_->Ok()) {
+                if (!textErrorReported_) std::fprintf(stderr, "text: %s\n", text_->Error().c_str());
+                textErrorReported_ = true;
+                continue;
+            }
+            const TextItem& t = frame.texts[o.index];
+            glyphs.clear();
+            text_->Layout(t, glyphs);
+            if (text_->Dirty()) {
+                TextureDesc d;
+                d.wrapU = d.wrapV = TextureWrap::Clamp;
+                if (!atlasTexture_)
+                    atlasTexture_ =
+                        MakeTexture(TextAtlas::kAtlasSize, TextAtlas::kAtlasSize, text_->Pixels().data(), d);
+                glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TextAtlas::kAtlasSize, TextAtlas::kAtlasSize, GL_RGBA,
+                                GL_UNSIGNED_BYTE, text_->Pixels().data());
+                text_->MarkUploaded();
+            }
+            for (const GlyphQuad& g : glyphs) {
+                const auto base = static_cast<std::uint32_t>(v.size());
+                v.push_back({{g.min.x, g.min.y, 0}, {0, 0, 0}, {g.uvMin.x, g.uvMin.y}, t.color});
+                v.push_back({{g.max.x, g.min.y, 0}, {1, 0, 0}, {g.uvMax.x, g.uvMin.y}, t.color});
+                v.push_back({{g.max.x, g.max.y, 0}, {1, 1, 0}, {g.uvMax.x, g.uvMax.y}, t.color});
+                v.push_back({{g.min.x, g.max.y, 0}, {0, 1, 0}, {g.uvMin.x, g.uvMax.y}, t.color});
+                idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+            glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+            glUniform1i(overlay_.fillMode, 0);
+        }
+        DrawDynamic(v, idx);
+    }
+}
+
+void GlRenderer::OnRenderFrame(const FramePacket& frame) {
+    window_.MakeCurrent();
+    const FrameDesc& f = frame.desc;
+    int width = 0, height = 0;
+    unsigned fbo = 0;
+    if (!f.target.IsNull()) {
+        const GlTarget& t = targets_[f.target.index];
+        fbo = t.fbo;
+        width = t.width;
+        height = t.height;
+    } else {
+        width = std::max(1, window_.Width());
+        height = std::max(1, window_.Height());
+        EnsureFrameBuffer(width, height);
+        fbo = frameFbo_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, f.clearColor.a);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const ViewportRect& vp = f.camera.viewport;
+    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
+               static_cast<GLsizei>(vp.height));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+
+    bool skyDrawn = false;
+    for (const QueuedItem& q : frame.order) {
+        if (!skyDrawn && q.queue != RenderQueue::Opaque) {
+            DrawSky(frame);
+            skyDrawn = true;
+        }
+        SetBlend(q.queue);
+        switch (q.kind) {
+            case QueuedKind::Mesh:
+                DrawMesh(frame, frame.meshes[q.index]);
+                break;
+            case QueuedKind::Line:
+                DrawLine(frame, frame.lines[q.index]);
+                break;
+            case QueuedKind::Particles:
+                DrawParticles(frame, frame.particles[q.index]);
+                break;
+        }
+    }
+    if (!skyDrawn) DrawSky(frame);
+    DrawOverlay(frame, width, height);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+
+    if (f.target.IsNull()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace velmora

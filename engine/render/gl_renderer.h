@@ -1,0 +1,101 @@
+#pragma once
+// The OpenGL 3.3 core backend. Private to engine/render: the public face is CreateGlRenderer.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace velmora {
+
+class TextAtlas;
+
+class GlRenderer final : public Renderer {
+  public:
+    static RenderResult<std::unique_ptr<Renderer>> Create(Window& window);
+    ~GlRenderer() override;
+    [[nodiscard]] bool IsNull() const override { return false; }
+
+  protected:
+    bool OnCreateMesh(MeshId id, const MeshData& data) override;
+    bool OnUpdateMesh(MeshId id, const MeshData& data) override;
+    void OnDestroyMesh(MeshId id) override;
+    bool OnCreateTexture(TextureId id, const TextureDesc& desc, const std::uint8_t* rgba) override;
+    void OnUpdateTextureRect(TextureId id, int x, int y, int w, int h, const std::uint8_t* pixels,
+                             int rowPixels) override;
+    void OnSetTextureSampling(TextureId id, const TextureDesc& desc) override;
+    void OnDestroyTexture(TextureId id) override;
+    Image OnReadTexture(TextureId id) override;
+    bool OnCreateRenderTarget(RenderTargetId id, TextureId color, int width, int height) override;
+    void OnDestroyRenderTarget(RenderTargetId id) override;
+    Image OnReadRenderTarget(RenderTargetId id) override;
+    void OnRenderFrame(const FramePacket& frame) override;
+    Image OnReadPixels(const FrameDesc& lastFrame) override;
+
+  private:
+    struct GlMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        std::size_t vertexBytes = 0, indexBytes = 0;
+    };
+    struct GlTexture {
+        unsigned name = 0;
+        int width = 0, height = 0;
+        bool mipmaps = false;
+    };
+    struct GlTarget {
+        unsigned fbo = 0, depth = 0;
+        TextureId color;
+        int width = 0, height = 0;
+    };
+    struct Uniform {
+        std::string name;
+        int location = -1;
+        unsigned type = 0;
+        int unit = 0;  // samplers only
+    };
+    struct Program {
+        unsigned name = 0;
+        std::vector<Uniform> properties;  // uniforms named like material properties ("_Color")
+        int model = -1, viewProj = -1, normalMatrix = -1, lightDir = -1, lightColor = -1, ambient = -1,
+            cameraPos = -1, transparent = -1, texture = -1, screen = -1, fillMode = -1, fillAmount = -1;
+    };
+    struct Vertex;
+
+    explicit GlRenderer(Window& window);
+    [[nodiscard]] std::string Init();
+    [[nodiscard]] std::string BuildProgram(const std::string& label, const std::string& vs,
+                                           const std::string& fs, Program& out);
+    bool UploadMesh(GlMesh& mesh, const MeshData& data);
+    void EnsureFrameBuffer(int width, int height);
+    void BindMaterial(const Program& program, const MaterialData& material, bool particlesDefault);
+    unsigned TextureName(TextureId id, unsigned fallback) const;
+    void DrawMesh(const FramePacket& frame, const DrawItem& item);
+    void DrawSky(const FramePacket& frame);
+    void DrawLine(const FramePacket& frame, const LineItem& line);
+    void DrawParticles(const FramePacket& frame, const ParticleItem& particles);
+    void DrawOverlay(const FramePacket& frame, int width, int height);
+    void DrawDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
+    void SetBlend(RenderQueue queue);
+    [[nodiscard]] Image ReadFramebuffer(unsigned fbo, int width, int height);
+
+    Window& window_;
+    std::vector<GlMesh> meshes_;
+    std::vector<GlTexture> textures_;
+    std::vector<GlTarget> targets_;
+    std::unordered_map<std::string, Program> materialPrograms_;
+    Program sky_, dynamic_, overlay_;
+    unsigned white_ = 0, dot_ = 0, atlasTexture_ = 0;
+    GlMesh skySphere_;
+    unsigned dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
+    unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    std::unique_ptr<TextAtlas> text_;
+    bool textErrorReported_ = false;
+    // Scratch buffers reused every frame.
+    std::vector<Vertex> scratchVertices_;
+    std::vector<std::uint32_t> scratchIndices_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,42 @@
+#include "engine/render/image_io.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+
+namespace velmora {
+
+RenderResult<Image> LoadPng(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        return RenderResult<Image>::Fail(path + ": cannot read image (" + (why ? why : "unknown error") +
+                                         ")");
+    }
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return {std::move(image), {}};
+}
+
+bool SavePngTopDown(const Image& image, const std::string& path) {
+    if (image.Empty()) return false;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) !=
+           0;
+}
+
+bool SavePngBottomUp(const Image& image, const std::string& path) {
+    if (image.Empty()) return false;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    Image upright = image;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(upright.rgba.data() + y * stride, image.rgba.data() + (image.height - 1 - y) * stride,
+                    stride);
+    return SavePngTopDown(upright, path);
+}
+
+}  // namespace velmora

@@ -1,0 +1,159 @@
+#include "engine/render/window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+namespace velmora {
+
+namespace {
+
+SDL_Window* Native(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
+
+// Window coordinates (points, origin top-left) to drawable pixels with the origin at the bottom-left.
+void ToPixels(SDL_Window* w, float x, float y, float& px, float& py) {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+    px = x * sx;
+    // Row 0 at the top becomes row h - 1 from the bottom, so both edges stay inside [0, h).
+    py = static_cast<float>(dh) - 1.0f - y * sy;
+}
+
+}  // namespace
+
+RenderResult<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
+    using Result = RenderResult<std::unique_ptr<Window>>;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Result::Fail(std::string("SDL video: ") + SDL_GetError());
+    // Each physical touch arrives once, as a touch; the input layer decides what the pointer is.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    // SDL unloads the GL driver whenever its last GL window closes. Loading a software driver takes
+    // a noticeable moment, and Mesa's does not give back everything it allocated when unloaded, so the
+    // process keeps one reference from its first window on.
+    static bool driverHeld = false;
+    if (!driverHeld) driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     desc.width, desc.height, flags);
+    if (!w) {
+        std::string why = std::string("SDL window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return Result::Fail(why);
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(w);
+    if (!ctx) {
+        std::string why = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return Result::Fail(why);
+    }
+    std::unique_ptr<Window> window(new Window());
+    window->window_ = w;
+    window->context_ = ctx;
+    window->vsync_ = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!desc.vsync) SDL_GL_SetSwapInterval(0);
+    return {std::move(window), {}};
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(Native(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::PollEvents(std::vector<InputEvent>& out) {
+    SDL_Event e;
+    SDL_Window* w = Native(window_);
+    while (SDL_PollEvent(&e)) {
+        InputEvent ev;
+        switch (e.type) {
+            case SDL_QUIT:
+                ev.kind = InputEventKind::Quit;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
+                ev.kind = InputEventKind::Resize;
+                SDL_GL_GetDrawableSize(w, &ev.width, &ev.height);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) continue;
+                ev.kind =
+                    e.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::PointerDown : InputEventKind::PointerUp;
+                ToPixels(w, static_cast<float>(e.button.x), static_cast<float>(e.button.y), ev.x, ev.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
+                ev.kind = InputEventKind::PointerMove;
+                ToPixels(w, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ev.x, ev.y);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                ev.kind = e.type == SDL_FINGERDOWN ? InputEventKind::TouchDown
+                          : e.type == SDL_FINGERUP ? InputEventKind::TouchUp
+                                                   : InputEventKind::TouchMove;
+                // Touches come normalised to the window, top-left origin.
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(w, &ww, &wh);
+                ToPixels(w, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), ev.x,
+                         ev.y);
+                ev.fingerId = static_cast<int>(e.tfinger.fingerId);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) continue;
+                ev.kind = e.type == SDL_KEYDOWN ? InputEventKind::KeyDown : InputEventKind::KeyUp;
+                ev.key = SDL_GetKeyName(e.key.keysym.sym);
+                if (ev.key.empty()) continue;
+                break;
+            default:
+                continue;
+        }
+        out.push_back(std::move(ev));
+    }
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(Native(window_));
+}
+
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(Native(window_), static_cast<SDL_GLContext>(context_));
+}
+
+int Window::Width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(Native(window_), &w, &h);
+    return w;
+}
+
+int Window::Height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(Native(window_), &w, &h);
+    return h;
+}
+
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(Native(window_), title.c_str());
+}
+
+std::string Window::GlRendererName() const {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(r ? r : "?") + " / " + (v ? v : "?");
+}
+
+}  // namespace velmora

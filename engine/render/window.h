@@ -1,0 +1,48 @@
+#pragma once
+// The game's window: an SDL window with an OpenGL 3.3 core context. Native events come out as the
+// neutral InputEvent, in the window's pixel space (origin bottom-left, y up).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_event.h"
+#include "engine/render/render_types.h"
+
+namespace velmora {
+
+struct WindowDesc {
+    std::string title = "Velmora";
+    int width = 720;  // a phone's portrait shape
+    int height = 1280;
+    bool resizable = true;
+    bool vsync = true;    // when the driver offers it
+    bool hidden = false;  // for tools and tests that only read pixels back
+};
+
+class Window {
+  public:
+    // Fails, with SDL's message, when there is no display or no suitable OpenGL.
+    [[nodiscard]] static RenderResult<std::unique_ptr<Window>> Create(const WindowDesc& desc = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Appends the events since the last call.
+    void PollEvents(std::vector<InputEvent>& out);
+    void Swap();
+    void MakeCurrent();
+    // Drawable size in pixels: the space every screen coordinate of the game uses.
+    [[nodiscard]] int Width() const;
+    [[nodiscard]] int Height() const;
+    void SetTitle(const std::string& title);
+    [[nodiscard]] bool VsyncEnabled() const { return vsync_; }
+    [[nodiscard]] std::string GlRendererName() const;
+
+  private:
+    Window() = default;
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    bool vsync_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/screen.h"
+#include "game/services/PrefsMgr.h"
+#include "game/shell/GameMgr.h"
+#include "game/shell/GeneralVariables.h"
+#include "game/ui/TutorialMgr.h"
+#include "tests/e2e/game_run.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(StartupTest, ManagersComeUpInOrderAndHomeLoadsAfterTheFakeLoading) {
+    fs::path profile = TempDir("startup");
+    Options o = HeadlessOptions(profile, 1);
+    o.dumpState = (profile / "state.json").string();
+    GameApp app(o);
+    ASSERT_EQ(app.Run(), 0);
+    Json first = ReadJson(o.dumpState);
+    std::vector<std::string> expected{
+        "instance", "GeneralVariables", "PopupMgr", "AudioMgr", "PrefabsMgr", "PrefsMgr", "SceneMgr",
+        "GameEvents", "XMLMgr", "AdsMgr", "TutorialMgr", "GameDataMgr", "UIMgr", "ServerMgr", "RemoteConfigMgr",
+        "SpriteMgr", "MaterialMgr", "LayermaskMgr", "LoadDefaultConfig", "Setresolution",
+        "ieCheckInitIAP_ADS_REMOTE", "ReportLoadAsyncDone"};
+    EXPECT_EQ(first["startup"].get<std::vector<std::string>>(), expected);
+    EXPECT_EQ(first["scene"], "Loading");
+
+    // 0.6 s of game time at 90 frames a second: the main scene is asked for at frame 55 and has
+    // replaced the first one by the next frame.
+    for (auto [frames, scene] : {std::pair<int, const char*>{54, "Loading"}, {57, "Home"}}) {
+        Options later = HeadlessOptions(TempDir("startup_later"), frames);
+        later.dumpState = (profile / "later.json").string();
+        GameApp run(later);
+        ASSERT_EQ(run.Run(), 0);
+        EXPECT_EQ(ReadJson(later.dumpState)["scene"], scene) << frames << " frames";
+    }
+}
+
+TEST(StartupTest, FirstPlayIsSeenOnceAcrossTwoStartUpsWithTheSameProfile) {
+    fs::path profile = TempDir("firstplay");
+    bool tutorialDue[2];
+    for (int run = 0; run < 2; ++run) {
+        GameApp app(HeadlessOptions(profile, 2));
+        ASSERT_EQ(app.Run(), 0);
+        ASSERT_NE(GameMgr::instance, nullptr);
+        tutorialDue[run] = GameMgr::instance->tutorialMgr->IsRunningTutClassic();
+        EXPECT_FALSE(GameMgr::instance->prefsMgr->IsFirstPlay()) << "start-up ends by clearing the flag";
+    }
+    EXPECT_TRUE(tutorialDue[0]);
+    EXPECT_FALSE(tutorialDue[1]);
+}
+
+TEST(StartupTest, RenderingResolutionIsCappedAt999WideRoundingHalfToEven) {
+    struct Case {
+        int w, h, rw, rh;
+    } cases[] = {{1080, 2340, 999, 2164}, {720, 1600, 720, 1600}, {999, 2000, 999, 2000}, {1440, 3120, 999, 2164}};
+    for (auto& c : cases) {
+        Options o = HeadlessOptions(TempDir("res"), 1);
+        o.windowWidth = c.w;
+        o.windowHeight = c.h;
+        GameApp app(o);
+        ASSERT_EQ(app.Run(), 0);
+        Screen* s = app.world().Service<Screen>();
+        EXPECT_EQ(s->renderWidth, c.rw) << c.w << "x" << c.h;
+        EXPECT_EQ(s->renderHeight, c.rh) << c.w << "x" << c.h;
+        EXPECT_EQ(app.world().time().targetFrameRate, 60);
+    }
+}
+
+TEST(StartupTest, TopSafeAreaIsTheUnsafeBandInUnitsOfA2500HighScreen) {
+    World world;
+    Screen screen;
+    screen.width = 1080;
+    screen.height = 2400;
+    world.SetService<Screen>(&screen);
+    GameMgr* gm = world.CreateObject("gm")->AddComponent<GameMgr>();
+    screen.safeArea = Rect{0, 0, 1080, 2300};
+    EXPECT_NEAR(GeneralVariables(gm).topSafeAreaUI, 104.1667f, 1e-3);
+    screen.safeArea = Rect{0, 0, 1080, 2400};
+    EXPECT_EQ(GeneralVariables(gm).topSafeAreaUI, 0.0f);
+    GeneralVariables gv(gm);
+    EXPECT_EQ(gv.TimeDelaySpawnWeapon.size(), 14u);
+    EXPECT_FALSE(gv.CooldownOf(WeaponType::Laser).has_value());
+    EXPECT_FALSE(gv.CooldownOf(WeaponType::None).has_value());
+    EXPECT_FLOAT_EQ(*gv.CooldownOf(WeaponType::SpaceWorm), 6.5f);
+}
+
+// A copy of the build's data with one file changed.
+fs::path BrokenData(const std::string& tag, const std::string& file, const std::string& text) {
+    fs::path dir = TempDir(tag);
+    fs::copy(BuildData(), dir / "data", fs::copy_options::recursive);
+    std::ofstream(dir / "data" / file) << text;
+    return dir;
+}
+
+TEST(StartupTest, BrokenDataEndsStartUpWithOneLineNamingTheFileAndANonZeroExit) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {"dataPlanet.csv", "name,isUnlockByAds\nEarth,FALSE\nMars,perhaps\n", "dataPlanet: row 3, column 2 (isUnlockByAds)"},
+        {"dataWeapon.csv", "", "dataWeapon: the table has no header row"},
+        {"Manager/LayermaskPrefab.json", "{\n  \"components\": [\n    {\"type\": \"LayermaskMgr\", \"maskCorePlanet\": \"x\"}]}",
+         "Manager/LayermaskPrefab.json:3: field \"maskCorePlanet\""},
+        {"Manager/SpriteMgrPrefab.json", "{ not json", "Manager/SpriteMgrPrefab.json:1:"},
+    };
+    for (auto& c : cases) {
+        fs::path dir = BrokenData("broken", c.file, c.text);
+        Options o = HeadlessOptions(dir / "profile", 5);
+        o.dataDir = (dir / "data").string();
+        ::testing::internal::CaptureStderr();
+        int code;
+        {
+            GameApp app(o);
+            code = app.Run();
+        }
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(code, 0) << c.file;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.file << ": " << err;
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "game/objects/PoolHelpers.h"
+#include "game/objects/SimplePool.h"
+
+using namespace velmora;
+
+namespace {
+
+struct PoolTest : ::testing::Test {
+    World world;
+    GameObject* rocket = nullptr;
+    void SetUp() override {
+        world.log().SetEcho(false);
+        rocket = world.CreateTemplateObject("Rocket");
+    }
+    [[nodiscard]] SimplePool::Pool& pool() { return *SimplePool::pools(world).pools.at(rocket); }
+};
+
+TEST_F(PoolTest, NamesClonesAndReusesTheLastDespawnedAtTheNewPose) {
+    GameObject* a = SimplePool::Spawn(rocket, {1, 0, 0}, kQuaternionIdentity);
+    GameObject* b = SimplePool::Spawn(rocket, {2, 0, 0}, kQuaternionIdentity);
+    EXPECT_EQ(a->name(), "Rocket (1)");
+    EXPECT_EQ(b->name(), "Rocket (2)");
+    EXPECT_EQ(SimplePool::GetLastActiveobj(rocket), b);
+    SimplePool::Despawn(a);
+    EXPECT_EQ(SimplePool::GetLastActiveobj(rocket), nullptr) << "any despawn clears the last handed-out clone";
+    EXPECT_FALSE(a->activeSelf());
+    GameObject* again = SimplePool::Spawn(rocket, {5, 6, 7}, Euler(0, 90, 0));
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(again->name(), "Rocket (1)");
+    EXPECT_EQ(again->transform().position(), Vector3(5, 6, 7));
+    EXPECT_TRUE(again->activeSelf());
+}
+
+TEST_F(PoolTest, DespawningTwiceKeepsOneEntry) {
+    GameObject* a = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    SimplePool::Despawn(a);
+    SimplePool::Despawn(a);
+    EXPECT_EQ(pool().inactive.size(), 1u);
+    GameObject* x = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    GameObject* y = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    EXPECT_NE(x, y);
+}
+
+TEST_F(PoolTest, DestroyedHiddenClonesAreSkipped) {
+    GameObject* a = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    GameObject* b = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    SimplePool::Despawn(a);
+    SimplePool::Despawn(b);
+    world.Destroy(b);  // the top of the stack is gone (its scene was unloaded, say)
+    EXPECT_EQ(SimplePool::Spawn(rocket, {}, kQuaternionIdentity), a);
+    GameObject* fresh = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    EXPECT_EQ(fresh->name(), "Rocket (3)") << "numbers are never reused";
+}
+
+TEST_F(PoolTest, ObjectsFromOutsideThePoolAreDestroyedWithALogLine) {
+    GameObject* foo = world.CreateObject("Foo");
+    ObjectRef ref(foo);
+    SimplePool::Despawn(foo);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_TRUE(world.log().Contains("Object 'Foo' wasn't spawned from a pool. Destroying it instead."));
+    EXPECT_EQ(SimplePool::Spawn(static_cast<GameObject*>(nullptr), {}, kQuaternionIdentity), nullptr);
+    EXPECT_EQ(SimplePool::GetLastActiveobj(nullptr), nullptr);
+    SimplePool::Init(nullptr, 5);
+    EXPECT_EQ(SimplePool::pools(world).pools.size(), 0u) << "no pool for a missing template";
+}
+
+TEST_F(PoolTest, PreloadHandsClonesOutLastDespawnedFirst) {
+    SimplePool::Preload(rocket, 3);
+    EXPECT_EQ(pool().InactiveCount(), 3);
+    EXPECT_EQ(SimplePool::Spawn(rocket, {}, kQuaternionIdentity)->name(), "Rocket (3)");
+}
+
+TEST_F(PoolTest, ReuseStartsANewUseSoDelayedStepsOfTheOldOneSeeItIsOver) {
+    GameObject* a = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    UseRef first(a);
+    SimplePool::Despawn(a);
+    SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    EXPECT_FALSE(first.Valid());
+    EXPECT_TRUE(UseRef(a).Valid());
+}
+
+TEST_F(PoolTest, AutoDeSpawnReturnsAfterItsDelayUnlessTold) {
+    auto* ad = rocket->AddComponent<AutoDeSpawn>();
+    ad->timeDelay = 0.5f;
+    GameObject* a = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    for (int i = 0; i < 4; ++i) world.Step(0.1f);
+    EXPECT_TRUE(a->activeSelf());
+    for (int i = 0; i < 2; ++i) world.Step(0.1f);
+    EXPECT_FALSE(a->activeSelf());
+
+    ad->probalityNoDespawn = 0.5f;  // later clones keep the template's values
+    GameObject* tpl2 = world.CreateTemplateObject("Keeper");
+    tpl2->AddComponent<AutoDeSpawn>()->probalityNoDespawn = 0.5f;
+    GameObject* k = SimplePool::Spawn(tpl2, {}, kQuaternionIdentity);
+    for (int i = 0; i < 30; ++i) world.Step(0.1f);
+    EXPECT_TRUE(k->activeSelf());
+
+    // An early despawn by other code cancels the timer: the reused clone is not hit by a stale one.
+    GameObject* b = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    world.Step(0.3f);
+    SimplePool::Despawn(b);
+    GameObject* c = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
+    EXPECT_EQ(b, c);
+    world.Step(0.3f);
+    EXPECT_TRUE(c->activeSelf()) << "0.3 s into its new use";
+}
+
+}  // namespace
