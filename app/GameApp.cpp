@@ -1,13 +1,18 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "engine/net/net.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "game/GameComponents.h"
 #include "game/objects/SimplePool.h"
+#include "game/services/ModelConfigGameServer.h"
+#include "game/services/RemoteConfigMgr.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/GameSettings.h"
 
@@ -25,10 +30,45 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
 GameApp::~GameApp() {
     // Scene objects go first: their handlers may still reach the services below.
     world_.reset();
+    sceneRenderer_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+bool GameApp::OpenDisplay() {
+    fixedStep_ = options_.headless || options_.fixedStep;
+    if (!options_.headless) {
+        WindowDesc desc;
+        desc.width = options_.windowWidth;
+        desc.height = options_.windowHeight;
+        // Frames are paced to the game's own target rate (60, then 90), not the display's.
+        desc.vsync = false;
+        auto win = Window::Create(desc);
+        if (win.Ok()) {
+            window_ = std::move(*win.value);
+            auto gl = CreateGlRenderer(*window_);
+            if (gl.Ok()) {
+                renderer_ = std::move(*gl.value);
+            } else {
+                std::fprintf(stderr, "velmora: no OpenGL 3.3 (%s); running without drawing\n", gl.error.c_str());
+                window_.reset();
+            }
+        } else {
+            std::fprintf(stderr, "velmora: no display (%s); running without a window\n", win.error.c_str());
+        }
+        if (!window_ && options_.frames < 0) return false;
+    }
+    if (!renderer_) renderer_ = CreateNullRenderer();
+    if (window_) {
+        options_.windowWidth = window_->Width();
+        options_.windowHeight = window_->Height();
+    }
+    return true;
 }
 
 bool GameApp::Init() {
     World& w = *world_;
+    if (!OpenDisplay()) return false;
     RegisterSceneComponents(registry_);
     RegisterGameComponents(registry_);
     resources_ = std::make_unique<Resources>(w, options_.dataDir, registry_);
@@ -53,9 +93,27 @@ bool GameApp::Init() {
     w.SetService<Screen>(&screen_);
     w.SetService<TweenManager>(&tweens_);
     w.SetService<Input>(&input_);
+    sceneRenderer_ = std::make_unique<SceneRenderer>(w, *renderer_);
+    w.SetService<SceneRenderer>(sceneRenderer_.get());
+    w.SetService<Renderer>(renderer_.get());
 
     try {
-        ApplyGameSettings(LoadGameSettings(*resources_));
+        auto settings = std::make_shared<GameSettings>(LoadGameSettings(*resources_));
+        ApplyGameSettings(*settings);
+        w.KeepAlive(settings);
+        w.SetService<GameSettings>(settings.get());
+        // One HTTP client for the whole run: https only, the engine's time-outs and body cap, its
+        // callbacks handed to the main-thread queue. It goes with the world, after every object.
+        HttpClientSettings http;
+        if (!settings->httpCaBundle.empty()) {
+            fs::path ca = settings->httpCaBundle;
+            http.caBundlePath = (ca.is_relative() ? resources_->dataDir() / ca : ca).string();
+        }
+        http.httpsOnly = true;
+        auto client = std::make_shared<HttpClient>(
+            http, [&w](std::function<void()> task) { w.mainThread().Post(std::move(task)); });
+        w.KeepAlive(client);
+        w.SetService<HttpClient>(client.get());
         // Every template and scene is parsed before the game starts, so a broken data file stops the
         // run at once with one line naming it, and nothing is left half set up.
         resources_->ValidateAll();
@@ -68,6 +126,10 @@ bool GameApp::Init() {
     w.SetSceneLoader([this](World& world, const std::string& name) { resources_->LoadScene(world, name); });
     w.AddSystem(FramePhase::Input, [this] { InputPhase(); });
     w.AddSystem(FramePhase::Tweens, [this] { tweens_.Update(world_->time().deltaTime, world_->time().unscaledDeltaTime); });
+    w.AddSystem(FramePhase::Render, [this] {
+        sceneRenderer_->Render();
+        if (window_) window_->Swap();
+    });
     try {
         w.LoadScene("Loading");
     } catch (const std::exception& e) {
@@ -79,9 +141,18 @@ bool GameApp::Init() {
 
 void GameApp::InputPhase() {
     std::vector<InputEvent> events;
-    if (replay_) events = replay_->EventsUntil(world_->time().unscaledTime);
+    if (window_) window_->PollEvents(events);
+    if (replay_) {
+        auto scripted = replay_->EventsUntil(world_->time().unscaledTime);
+        events.insert(events.end(), scripted.begin(), scripted.end());
+    }
     if (!options_.record.empty()) recorder_.Record(world_->time().unscaledTime, events);
     input_.NewFrame(events);
+    if (input_.ResizedThisFrame() && input_.windowWidth() > 0 && input_.windowHeight() > 0) {
+        screen_.width = input_.windowWidth();
+        screen_.height = input_.windowHeight();
+        screen_.safeArea = Rect{0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
+    }
     // The desktop always has the local network; the game only checks whether it is reachable.
     screen_.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 }
@@ -90,13 +161,25 @@ int GameApp::Run() {
     if (!Init()) return 1;
     World& w = *world_;
     int code = 0;
+    auto last = std::chrono::steady_clock::now();
     for (std::int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-        w.Step(options_.frameTime);
+        float dt = options_.frameTime;
+        if (!fixedStep_) {
+            PaceFrame();
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        w.Step(dt);
         if (w.quitRequested()) {
             code = w.exitCode();
             break;
         }
         if (input_.QuitRequested()) break;
+    }
+    if (!options_.screenshot.empty() && !renderer_->SaveScreenshotPng(options_.screenshot)) {
+        std::fprintf(stderr, "cannot write the screenshot to %s\n", options_.screenshot.c_str());
+        if (code == 0) code = 1;
     }
     if (!options_.record.empty() && !recorder_.Save(options_.record))
         std::fprintf(stderr, "cannot write the recording to %s\n", options_.record.c_str());
@@ -105,6 +188,18 @@ int GameApp::Run() {
         if (code == 0) code = 1;
     }
     return code;
+}
+
+void GameApp::PaceFrame() {
+    // Sleep until the next frame is due at the game's target rate; many quantities in the game are
+    // per frame, so a faster loop would change how it plays.
+    using clock = std::chrono::steady_clock;
+    static thread_local clock::time_point next = clock::now();
+    int rate = std::max(1, world_->time().targetFrameRate);
+    auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    auto now = clock::now();
+    if (next > now) std::this_thread::sleep_until(next);
+    next = std::max(next + period, clock::now() - period);
 }
 
 Json GameApp::StateDump() const {
@@ -128,6 +223,7 @@ Json GameApp::StateDump() const {
     if (GameMgr* gm = GameMgr::instance) {
         j["startup"] = gm->startupSteps;
         if (!gm->startupError.empty()) j["startupError"] = gm->startupError;
+        if (gm->remoteConfigMgr) j["config"] = ToJson(gm->remoteConfigMgr->GetConfigPlatform());
     }
     j["handlerFailures"] = world_->handlerFailures();
     return j;

@@ -12,6 +12,9 @@
 #include "engine/input/input.h"
 #include "engine/input/replay_recorder.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene_renderer.h"
 #include "engine/tween/tween.h"
 
 namespace velmora {
@@ -29,7 +32,9 @@ public:
 
 private:
     bool Init();
+    bool OpenDisplay();
     void InputPhase();
+    void PaceFrame();
     [[nodiscard]] Json StateDump() const;
     bool WriteStateDump() const;
 
@@ -43,6 +48,11 @@ private:
     Input input_;
     std::optional<ScriptedInputSource> replay_;
     ReplayRecorder recorder_;
+    // Declared last so they go first: the renderer before its window.
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SceneRenderer> sceneRenderer_;
+    bool fixedStep_ = true;
 };
 
 }  // namespace velmora

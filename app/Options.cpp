@@ -7,7 +7,7 @@ namespace velmora {
 const char* UsageText() {
     return "usage: velmora [--headless] [--frames N] [--seed S] [--data DIR] [--profile DIR]\n"
            "               [--dump-state FILE] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
-           "               [--window WxH]\n";
+           "               [--window WxH] [--fixed-step]\n";
 }
 
 namespace {
@@ -34,6 +34,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

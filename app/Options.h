@@ -9,6 +9,8 @@ namespace velmora {
 
 struct Options {
     bool headless = false;
+    // Fixed frame time and no pacing even with a window (rendered tests, reproducible screenshots).
+    bool fixedStep = false;
     std::int64_t frames = -1;  // -1: until the player quits
     std::uint64_t seed = 1;
     std::string dataDir;

@@ -6,6 +6,7 @@
 #include "game/objects/TransformUltil.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/ResourceHolders.h"
+#include "game/ui/LoadingOverlay.h"
 #include "game/ui/SceneMgr.h"
 
 namespace velmora {
@@ -18,6 +19,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
     r.Register<FontMgr>();
     r.Register<DontDestroyObject>();
     r.Register<LoadingMgr>();
+    r.Register<LoadingOverlay>();
     r.Register<SimplePool::PoolMember>();
     r.Register<AutoDeSpawn>();
     r.Register<AutoDisable>();

@@ -2,10 +2,9 @@
 // What the game knows of the display: size in pixels, density, safe area, the rendering resolution
 // it asked for, and whether the network can be reached (filled in by the app each frame).
 #include "engine/core/math.h"
+#include "engine/core/network_reachability.h"
 
 namespace velmora {
-
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
 
 struct Screen {
     int width = 720;

@@ -12,8 +12,8 @@ glm::mat4 GameToGlEye(const glm::mat4& cameraLocal) {
     return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * cameraLocal;
 }
 
-// Camera-local point (game frame: x right, y up, z forward) under a pixel at a depth.
-glm::vec3 LocalPointAt(const Camera& c, glm::vec2 screen, float depth) {
+// RenderCamera-local point (game frame: x right, y up, z forward) under a pixel at a depth.
+glm::vec3 LocalPointAt(const RenderCamera& c, glm::vec2 screen, float depth) {
     const float w = c.viewport.width > 0 ? c.viewport.width : 1.0f;
     const float h = c.viewport.height > 0 ? c.viewport.height : 1.0f;
     const float nx = 2.0f * (screen.x - c.viewport.x) / w - 1.0f;
@@ -24,23 +24,23 @@ glm::vec3 LocalPointAt(const Camera& c, glm::vec2 screen, float depth) {
 
 }  // namespace
 
-glm::vec2 ViewSizeAtDepth(const Camera& c, float depth) {
+glm::vec2 ViewSizeAtDepth(const RenderCamera& c, float depth) {
     const float height = c.projection == Projection::Orthographic
                              ? 2.0f * c.orthographicSize
                              : 2.0f * depth * std::tan(glm::radians(c.fieldOfView) * 0.5f);
     return {height * c.Aspect(), height};
 }
 
-glm::mat4 ViewMatrix(const Camera& c) {
+glm::mat4 ViewMatrix(const RenderCamera& c) {
     const glm::mat4 world = glm::translate(glm::mat4(1.0f), c.position) * glm::mat4_cast(c.rotation);
     return GameToGlEye(glm::inverse(world));
 }
 
-glm::mat4 RotationOnlyViewMatrix(const Camera& c) {
+glm::mat4 RotationOnlyViewMatrix(const RenderCamera& c) {
     return GameToGlEye(glm::mat4_cast(glm::inverse(c.rotation)));
 }
 
-glm::mat4 ProjectionMatrix(const Camera& c) {
+glm::mat4 ProjectionMatrix(const RenderCamera& c) {
     if (c.projection == Projection::Orthographic) {
         const float h = c.orthographicSize;
         const float w = h * c.Aspect();
@@ -49,15 +49,15 @@ glm::mat4 ProjectionMatrix(const Camera& c) {
     return glm::perspective(glm::radians(c.fieldOfView), c.Aspect(), c.nearClip, c.farClip);
 }
 
-glm::mat4 ViewProjectionMatrix(const Camera& c) {
+glm::mat4 ViewProjectionMatrix(const RenderCamera& c) {
     return ProjectionMatrix(c) * ViewMatrix(c);
 }
 
-glm::vec3 ScreenToWorldPoint(const Camera& c, glm::vec3 screen) {
+glm::vec3 ScreenToWorldPoint(const RenderCamera& c, glm::vec3 screen) {
     return c.position + c.rotation * LocalPointAt(c, {screen.x, screen.y}, screen.z);
 }
 
-glm::vec3 WorldToScreenPoint(const Camera& c, glm::vec3 world) {
+glm::vec3 WorldToScreenPoint(const RenderCamera& c, glm::vec3 world) {
     const glm::vec3 local = glm::inverse(c.rotation) * (world - c.position);
     const glm::vec2 half = ViewSizeAtDepth(c, local.z) * 0.5f;
     const float nx = half.x != 0 ? local.x / half.x : 0.0f;
@@ -66,7 +66,7 @@ glm::vec3 WorldToScreenPoint(const Camera& c, glm::vec3 world) {
             c.viewport.y + (ny + 1.0f) * 0.5f * c.viewport.height, local.z};
 }
 
-Ray ScreenPointToRay(const Camera& c, glm::vec2 screen) {
+Ray ScreenPointToRay(const RenderCamera& c, glm::vec2 screen) {
     const glm::vec3 nearPoint = ScreenToWorldPoint(c, {screen.x, screen.y, c.nearClip});
     glm::vec3 dir = c.Forward();
     if (c.projection == Projection::Perspective) {

@@ -14,7 +14,7 @@ struct ViewportRect {
     float x = 0, y = 0, width = 720, height = 1280;  // pixels, from the bottom-left
 };
 
-struct Camera {
+struct RenderCamera {
     glm::vec3 position{0.0f};
     glm::quat rotation{1, 0, 0, 0};  // the camera looks along rotation * +z with rotation * +y up
     Projection projection = Projection::Perspective;
@@ -39,22 +39,22 @@ struct Ray {
 };
 
 // World to OpenGL eye space (right-handed, looking down -z).
-[[nodiscard]] glm::mat4 ViewMatrix(const Camera& camera);
+[[nodiscard]] glm::mat4 ViewMatrix(const RenderCamera& camera);
 // The same without the translation, for the sky.
-[[nodiscard]] glm::mat4 RotationOnlyViewMatrix(const Camera& camera);
+[[nodiscard]] glm::mat4 RotationOnlyViewMatrix(const RenderCamera& camera);
 // Eye space to OpenGL clip space.
-[[nodiscard]] glm::mat4 ProjectionMatrix(const Camera& camera);
-[[nodiscard]] glm::mat4 ViewProjectionMatrix(const Camera& camera);
+[[nodiscard]] glm::mat4 ProjectionMatrix(const RenderCamera& camera);
+[[nodiscard]] glm::mat4 ViewProjectionMatrix(const RenderCamera& camera);
 
 // The world point under pixel (screen.x, screen.y) at view depth screen.z, measured along the camera's
 // forward axis (not along the ray through the pixel).
-[[nodiscard]] glm::vec3 ScreenToWorldPoint(const Camera& camera, glm::vec3 screen);
+[[nodiscard]] glm::vec3 ScreenToWorldPoint(const RenderCamera& camera, glm::vec3 screen);
 // (pixel x, pixel y, view depth along forward). A point behind the camera has a negative depth.
-[[nodiscard]] glm::vec3 WorldToScreenPoint(const Camera& camera, glm::vec3 world);
+[[nodiscard]] glm::vec3 WorldToScreenPoint(const RenderCamera& camera, glm::vec3 world);
 // The ray from the near plane through a pixel.
-[[nodiscard]] Ray ScreenPointToRay(const Camera& camera, glm::vec2 screen);
+[[nodiscard]] Ray ScreenPointToRay(const RenderCamera& camera, glm::vec2 screen);
 // World extent of the view at a depth: (width, height). For an orthographic camera the height is
 // twice the orthographic size at every depth.
-[[nodiscard]] glm::vec2 ViewSizeAtDepth(const Camera& camera, float depth);
+[[nodiscard]] glm::vec2 ViewSizeAtDepth(const RenderCamera& camera, float depth);
 
 }  // namespace velmora

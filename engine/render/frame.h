@@ -17,7 +17,7 @@ struct DirectionalLight {
 };
 
 struct FrameDesc {
-    Camera camera;
+    RenderCamera camera;
     RenderColor clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     // A material with the "Sky" shader drawn behind everything; none means the clear colour shows.
     MaterialId skyMaterial;

@@ -521,7 +521,7 @@ void GlRenderer::DrawSky(const FramePacket& frame) {
     if (!m) return;
     glUseProgram(sky_.name);
     // A perspective projection even for orthographic cameras: the sky is infinitely far away.
-    Camera c = frame.desc.camera;
+    RenderCamera c = frame.desc.camera;
     c.projection = Projection::Perspective;
     c.nearClip = 0.1f;
     c.farClip = 10.0f;
@@ -549,7 +549,7 @@ void GlRenderer::DrawDynamic(const std::vector<Vertex>& v, const std::vector<std
 }
 
 void GlRenderer::DrawLine(const FramePacket& frame, const LineItem& line) {
-    const Camera& cam = frame.desc.camera;
+    const RenderCamera& cam = frame.desc.camera;
     const std::size_t n = line.points.size();
     std::vector<float> along(n, 0.0f);
     for (std::size_t i = 1; i < n; ++i)
@@ -593,7 +593,7 @@ void GlRenderer::DrawLine(const FramePacket& frame, const LineItem& line) {
 }
 
 void GlRenderer::DrawParticles(const FramePacket& frame, const ParticleItem& item) {
-    const Camera& cam = frame.desc.camera;
+    const RenderCamera& cam = frame.desc.camera;
     const glm::vec3 right = cam.Right(), up = cam.Up(), forward = cam.Forward();
     std::vector<const Billboard*> order;
     order.reserve(item.billboards.size());

@@ -15,7 +15,7 @@ struct ShaderSource {
 [[nodiscard]] ShaderSource MaterialShaderSource(std::string_view name);
 // The sky: an equirectangular texture on a sphere around the eye, behind everything.
 [[nodiscard]] ShaderSource SkyShaderSource();
-// Camera-facing ribbons and billboards built on the CPU each frame: texture x vertex colour.
+// RenderCamera-facing ribbons and billboards built on the CPU each frame: texture x vertex colour.
 [[nodiscard]] ShaderSource DynamicShaderSource();
 // Screen-space quads and text, in pixels, with fill clipping.
 [[nodiscard]] ShaderSource OverlayShaderSource();

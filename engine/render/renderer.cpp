@@ -10,7 +10,7 @@ namespace velmora {
 
 namespace {
 
-float ViewDepth(const Camera& c, glm::vec3 p) {
+float ViewDepth(const RenderCamera& c, glm::vec3 p) {
     return glm::dot(p - c.position, c.Forward());
 }
 

@@ -31,6 +31,19 @@ public:
             .Add("clearDepthOnly", &Camera::clearDepthOnly)
             .Add("cullingMask", &Camera::cullingMask);
     }
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The scene's directional light.
+class Light : public Behaviour {
+    VELMORA_COMPONENT(Light, Behaviour)
+public:
+    Color color{1.0f, 0.96f, 0.9f, 1.0f};
+    float intensity = 1.0f;
+    static void Fields(FieldList<Light>& f) { f.Add("color", &Light::color).Add("intensity", &Light::intensity); }
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace velmora

@@ -10,8 +10,22 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/render_types.h"
 
 namespace velmora {
+
+class PaintableTexture;
+
+// Where an asset lives in the render server. A copy of an asset is a new asset, so copying never
+// carries the upload over.
+template <class Id>
+struct RenderCache {
+    Id id;
+    std::uint64_t version = 0;
+    RenderCache() = default;
+    RenderCache(const RenderCache&) {}
+    RenderCache& operator=(const RenderCache&) { return *this; }
+};
 
 class Texture {
 public:
@@ -23,6 +37,10 @@ public:
     std::vector<std::uint8_t> pixels;
     bool repeat = true;
     bool filterPoint = false;
+    // A texture painted at run time: its pixels live in the paintable, and only the rectangles
+    // painted since the last frame are sent to the renderer.
+    std::shared_ptr<PaintableTexture> paintable;
+    mutable RenderCache<TextureId> render;
 };
 
 class Material {
@@ -51,6 +69,7 @@ public:
     // Bumped by every change, so the renderer re-uploads only what changed.
     [[nodiscard]] std::uint64_t version() const { return version_; }
     [[nodiscard]] std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+    mutable RenderCache<MaterialId> render;
 
 private:
     std::map<std::string, float> floats_;

@@ -1,7 +1,15 @@
 #pragma once
-// Scene-side pieces of rendering: cameras, materials, textures and sprites as data.
+// Scene-side rendering: the components scene code uses (cameras, lights, mesh, line and trail
+// renderers, particle effects, screen images and texts), the visual assets, and the scene renderer
+// that draws them through engine/render.
 #include "engine/scene/camera.h"
+#include "engine/scene/line_renderer.h"
 #include "engine/scene/material.h"
+#include "engine/scene/mesh_renderer.h"
+#include "engine/scene/particle_system.h"
+#include "engine/scene/render_registry.h"
+#include "engine/scene/scene_renderer.h"
+#include "engine/scene/screen_overlay.h"
 
 namespace velmora {
 class ComponentRegistry;

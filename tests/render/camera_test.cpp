@@ -13,8 +13,8 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float tol = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-Camera TiltedCamera(Projection projection) {
-    Camera c;
+RenderCamera TiltedCamera(Projection projection) {
+    RenderCamera c;
     c.projection = projection;
     c.position = {0, -2.5f, -40.9f};
     c.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0)) *
@@ -27,7 +27,7 @@ Camera TiltedCamera(Projection projection) {
 
 TEST(CameraTest, ScreenToWorldDepthIsMeasuredAlongForward) {
     for (Projection p : {Projection::Perspective, Projection::Orthographic}) {
-        const Camera c = TiltedCamera(p);
+        const RenderCamera c = TiltedCamera(p);
         // A corner pixel: its ray is long, but the point's depth along forward is still 20.
         const glm::vec3 w = ScreenToWorldPoint(c, {0.0f, 1280.0f, 20.0f});
         EXPECT_NEAR(glm::dot(w - c.position, c.Forward()), 20.0f, 1e-3f);
@@ -39,7 +39,7 @@ TEST(CameraTest, ScreenToWorldDepthIsMeasuredAlongForward) {
 
 TEST(CameraTest, WorldToScreenInvertsScreenToWorld) {
     for (Projection p : {Projection::Perspective, Projection::Orthographic}) {
-        const Camera c = TiltedCamera(p);
+        const RenderCamera c = TiltedCamera(p);
         for (glm::vec3 s : {glm::vec3(360, 640, 20), glm::vec3(10, 1200, 5), glm::vec3(700, 3, 90)}) {
             ExpectNear(WorldToScreenPoint(c, ScreenToWorldPoint(c, s)), s, 2e-2f);
         }
@@ -47,7 +47,7 @@ TEST(CameraTest, WorldToScreenInvertsScreenToWorld) {
 }
 
 TEST(CameraTest, LeftHandedAxesLandWhereThePlayerSeesThem) {
-    Camera c;  // at the origin looking along +z
+    RenderCamera c;  // at the origin looking along +z
     c.viewport = {0, 0, 720, 1280};
     const glm::vec3 right = WorldToScreenPoint(c, {1, 0, 10});
     const glm::vec3 up = WorldToScreenPoint(c, {0, 1, 10});
@@ -64,7 +64,7 @@ TEST(CameraTest, LeftHandedAxesLandWhereThePlayerSeesThem) {
 }
 
 TEST(CameraTest, OrthographicSizeIsHalfTheViewHeight) {
-    Camera c = TiltedCamera(Projection::Orthographic);
+    RenderCamera c = TiltedCamera(Projection::Orthographic);
     const glm::vec3 bottom = ScreenToWorldPoint(c, {360, 0, 10});
     const glm::vec3 top = ScreenToWorldPoint(c, {360, 1280, 10});
     EXPECT_NEAR(glm::length(top - bottom), 16.0f, 1e-3f);
@@ -75,7 +75,7 @@ TEST(CameraTest, OrthographicSizeIsHalfTheViewHeight) {
 
 TEST(CameraTest, RayThroughTheCentrePixelIsTheForwardAxis) {
     for (Projection p : {Projection::Perspective, Projection::Orthographic}) {
-        const Camera c = TiltedCamera(p);
+        const RenderCamera c = TiltedCamera(p);
         const Ray r = ScreenPointToRay(c, {360, 640});
         ExpectNear(r.direction, c.Forward(), 1e-4f);
         // The origin sits on the camera's axis at the near plane.
@@ -84,7 +84,7 @@ TEST(CameraTest, RayThroughTheCentrePixelIsTheForwardAxis) {
 }
 
 TEST(CameraTest, ViewportOffsetShiftsPixelSpace) {
-    Camera c;
+    RenderCamera c;
     c.viewport = {100, 200, 400, 400};
     const glm::vec3 s = WorldToScreenPoint(c, {0, 0, 10});
     EXPECT_NEAR(s.x, 300.0f, 1e-3f);

@@ -59,7 +59,7 @@ TEST_F(RenderedSceneTest, PrimitivesLineParticlesAndScreenQuad) {
     frame.ambient = {0.2f, 0.2f, 0.2f, 1.0f};
     frame.light.direction = {0, 0, 1};  // shining away from the camera, onto the faces it sees
     frame.light.color = {1, 1, 1, 1};
-    const Camera& cam = frame.camera;
+    const RenderCamera& cam = frame.camera;
 
     const MeshId sphere = *r.CreateMesh(primitives::Sphere(1.0f)).value;
     const MeshId box = *r.CreateMesh(primitives::Box()).value;

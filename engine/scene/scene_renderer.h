@@ -1,0 +1,36 @@
+#pragma once
+// Draws the shown scene through the render server each frame: the main camera's view of every
+// shown mesh, line, trail and particle effect, the sky, then the screen overlay. Assets are
+// uploaded on first use and re-sent only when their version changes; painted textures send only
+// the rectangles painted since the last frame.
+#include "engine/render/renderer.h"
+
+namespace velmora {
+
+class World;
+class Material;
+class Texture;
+class Mesh;
+class Camera;
+
+class SceneRenderer {
+public:
+    SceneRenderer(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {}
+    void Render();
+    [[nodiscard]] Renderer& renderer() { return renderer_; }
+    // The camera the 3D scene is drawn through this frame (the shown camera of lowest depth that
+    // clears the screen), or null.
+    [[nodiscard]] Camera* MainCamera() const;
+    // The render-side view of a camera component at the current screen size.
+    [[nodiscard]] RenderCamera ViewOf(const Camera& camera) const;
+
+    MaterialId Upload(const Material& m);
+    TextureId Upload(const Texture& t);
+    MeshId Upload(const Mesh& m);
+
+private:
+    World& world_;
+    Renderer& renderer_;
+};
+
+}  // namespace velmora

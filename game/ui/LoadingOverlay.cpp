@@ -1,0 +1,22 @@
+#include "game/ui/LoadingOverlay.h"
+
+#include "engine/scene/screen_overlay.h"
+
+namespace velmora {
+
+void LoadingOverlay::OnEnable() { StartCoroutine(ieFill()); }
+
+Routine LoadingOverlay::ieFill() {
+    double start = world()->time().time;
+    for (;;) {
+        float t = duration > 0 ? Clamp01(static_cast<float>((world()->time().time - start) / duration)) : 1.0f;
+        if (ScreenImage* b = bar.Get()) b->fillAmount = t;
+        if (ScreenText* l = label.Get()) l->text = "Loading " + std::to_string(RoundToInt(t * 100.0f)) + "%";
+        if (t >= 1.0f) break;
+        co_await NextFrame{};
+    }
+    co_await WaitForSeconds{holdAfter};
+    gameObject()->SetActive(false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+// The first-loading overlay: fills its bar and counts up while the main scene loads, then hides.
+#include "engine/core/core.h"
+#include "engine/scene/screen_overlay.h"
+
+namespace velmora {
+
+
+class LoadingOverlay : public Behaviour {
+    VELMORA_COMPONENT(LoadingOverlay, Behaviour)
+public:
+    float duration = 1.0f;  // seconds of game time from empty to full
+    float holdAfter = 0.25f;
+    ComponentRef<ScreenImage> bar;
+    ComponentRef<ScreenText> label;
+    static void Fields(FieldList<LoadingOverlay>& f) {
+        f.Add("duration", &LoadingOverlay::duration)
+            .Add("holdAfter", &LoadingOverlay::holdAfter)
+            .Add("bar", &LoadingOverlay::bar)
+            .Add("label", &LoadingOverlay::label);
+    }
+    void OnEnable() override;
+    Routine ieFill();
+};
+
+}  // namespace velmora
