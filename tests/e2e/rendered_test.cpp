@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include "tests/e2e/game_run.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    // Pixel (x, y) with y from the top, as the image is stored.
+    [[nodiscard]] glm::ivec4 At(int x, int y) const {
+        const unsigned char* p = &px[static_cast<size_t>((y * w + x) * 4)];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+Png Load(const fs::path& file) {
+    Png png;
+    int n = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &png.w, &png.h, &n, 4);
+    if (data) {
+        png.px.assign(data, data + png.w * png.h * 4);
+        stbi_image_free(data);
+    }
+    return png;
+}
+
+Png Screenshot(const fs::path& dir, const std::string& tag, int frames) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Options o = HeadlessOptions(dir / "profile", frames);
+    o.headless = false;
+    o.fixedStep = true;
+    o.screenshot = (dir / (tag + ".png")).string();
+    GameApp app(o);
+    EXPECT_EQ(app.Run(), 0);
+    return Load(o.screenshot);
+}
+
+TEST(RenderedGameTest, LoadingOverlayOverTheSkyThenThePlanetAtHome) {
+    fs::path dir = TempDir("rendered");
+    Png loading = Screenshot(dir, "loading", 30);
+    ASSERT_EQ(loading.w, 720);
+    ASSERT_EQ(loading.h, 1280);
+    // The progress bar's filled part is orange; its empty part is faint.
+    glm::ivec4 filled = loading.At(160, 1024);
+    EXPECT_GT(filled.r, 200);
+    EXPECT_GT(filled.r, filled.b + 100);
+    // Not an empty clear colour: the sky behind the overlay has stars and nebula.
+    int lit = 0;
+    for (int y = 0; y < 1280; y += 8)
+        for (int x = 0; x < 720; x += 8)
+            if (loading.At(x, y).r + loading.At(x, y).g + loading.At(x, y).b > 90) ++lit;
+    EXPECT_GT(lit, 40);
+
+    Png home = Screenshot(dir, "home", 220);
+    glm::ivec4 centre = home.At(360, 560);
+    EXPECT_GT(centre.r + centre.g + centre.b, 120) << "the planet fills the middle of the screen";
+    glm::ivec4 overlay = home.At(160, 1024);
+    EXPECT_LT(overlay.r - overlay.b, 100) << "the loading overlay has hidden itself";
+}
+
+}  // namespace
