@@ -20,7 +20,7 @@ enum class HttpRequestCallback { Success = 0, Error = 1 };
 using WWWForm = std::vector<FormField>;
 
 class ServerMgr {
-public:
+  public:
     using DownloadCallback = std::function<void(HttpRequestCallback, const std::string&)>;
     using UploadCallback = std::function<void(HttpRequestCallback)>;
     using RequestCallback = std::function<void(const HttpRequest&)>;
@@ -40,7 +40,8 @@ public:
     // callback(Success). The caller starts the routine.
     [[nodiscard]] Routine IeUpload(std::string url, WWWForm data, UploadCallback callback);
     // Starts ieDownLoadAssetbunble on the game manager.
-    RoutineHandle DownloadAssetbundle(std::string url, RequestCallback callback, ProgressCallback progressCallbackDownload);
+    RoutineHandle DownloadAssetbundle(std::string url, RequestCallback callback,
+                                      ProgressCallback progressCallbackDownload);
     // GET `url`; every frame until it is done, progressCallbackDownload(0..1); then callback(request)
     // once, whatever the outcome, for the caller to inspect.
     [[nodiscard]] Routine ieDownLoadAssetbunble(std::string url, RequestCallback callback,
@@ -51,9 +52,8 @@ public:
     // callback(request, Error).
     [[nodiscard]] Routine ieDownloadImage(std::string url, ImageCallback callback);
 
-private:
-    // The request, or one already finished as a connection error when the world has no client.
-    [[nodiscard]] HttpRequest Get(std::string url) const;
+  private:
+    // The world's client; without one every operation reports an error at once.
     [[nodiscard]] HttpClient* client() const;
 };
 

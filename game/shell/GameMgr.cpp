@@ -169,6 +169,9 @@ Routine GameMgr::ieWaitEndFrame(std::function<void()> callback) {
 
 Routine GameMgr::ieCheckInitIAP_ADS_REMOTE() {
     while (screen()->reachability == NetworkReachability::NotReachable) co_await NextFrame{};
+    // The configuration is fetched once, as soon as there is a network to fetch it over, and only
+    // when the settings name a host to fetch it from.
+    if (remoteConfigMgr->HasConfigHost()) remoteConfigMgr->UpdateConfig();
     co_await WaitForSeconds{0.2f};
     adsMgr->InitAds(AdsNetwork::Applovin);
 }

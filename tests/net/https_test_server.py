@@ -40,8 +40,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", "0")
         self.end_headers()
 
+    def serve_doc(self, query):
+        """/doc?body=B&status=S&delay=MS&cut=N: B (URL-encoded) with status S (200) after MS ms;
+        with cut, only the first N bytes are sent although the length announces all of B."""
+        args = urllib.parse.parse_qs(query, keep_blank_values=True)
+        body = args.get("body", [""])[0].encode()
+        status = int(args.get("status", ["200"])[0])
+        time.sleep(int(args.get("delay", ["0"])[0]) / 1000.0)
+        if "cut" not in args:
+            self.send_body(status, body, "application/json")
+            return
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body[: int(args["cut"][0])])
+        self.wfile.flush()
+        self.close_connection = True
+
     def do_GET(self):
         self.record()
+        url = urllib.parse.urlsplit(self.path)
+        if url.path == "/doc":
+            self.serve_doc(url.query)
+            return
         parts = self.path.strip("/").split("/")
         head, arg = parts[0], (parts[1] if len(parts) > 1 else "")
         if head == "hello":

@@ -1,0 +1,77 @@
+#include "game/services/RemoteConfigMgr.h"
+
+#include "game/services/PrefsMgr.h"
+#include "game/services/ServerMgr.h"
+#include "game/shell/GameConfig.h"
+#include "game/shell/GameMgr.h"
+#include "game/shell/GameSettings.h"
+
+namespace velmora {
+
+namespace {
+
+[[nodiscard]] std::string DocumentUrl(const GameSettings& s, const std::string& path) {
+    return "https://" + s.configHost + path;
+}
+
+}  // namespace
+
+RemoteConfigMgr::RemoteConfigMgr(GameMgr* _gamemgr) : gameMgr(_gamemgr) {}
+
+const GameSettings& RemoteConfigMgr::settings() const {
+    // A world without settings runs on the built-in ones: no host, so nothing is downloaded.
+    static const GameSettings kBuiltIn;
+    const GameSettings* s = gameMgr->world()->Service<GameSettings>();
+    return s ? *s : kBuiltIn;
+}
+
+void RemoteConfigMgr::LoadDefaultConfig() {
+    const GameSettings& s = settings();
+    Android_config = DefaultModelConfig(ConfigPlatform::Android,
+                                        {s.admobBannerAndroid, s.admobInterAndroid, s.admobRewardAndroid});
+    Ios_config =
+        DefaultModelConfig(ConfigPlatform::Ios, {s.admobBannerIOS, s.admobInterIOS, s.admobRewardIOS});
+
+    PrefsMgr& prefs = *gameMgr->prefsMgr;
+    if (const std::string stored = prefs.AndroidConfig(); !stored.empty()) {
+        if (auto parsed = ParseModelConfig(stored)) Android_config = std::move(*parsed);
+    }
+    if (const std::string stored = prefs.IOSConfig(); !stored.empty()) {
+        if (auto parsed = ParseModelConfig(stored)) Ios_config = std::move(*parsed);
+    }
+}
+
+bool RemoteConfigMgr::HasConfigHost() const {
+    return !settings().configHost.empty();
+}
+
+void RemoteConfigMgr::UpdateConfig() {
+    // The two downloads share nothing and may finish in either order; each one touches only its
+    // own record and its own stored copy.
+    const GameSettings& s = settings();
+    Download(DocumentUrl(s, s.configPathAndroid), &RemoteConfigMgr::Android_config,
+             &PrefsMgr::SetAndroidConfig);
+    Download(DocumentUrl(s, s.configPathIOS), &RemoteConfigMgr::Ios_config, &PrefsMgr::SetIOSConfig);
+}
+
+void RemoteConfigMgr::Download(std::string url, ModelConfigGameServer RemoteConfigMgr::*record,
+                               void (PrefsMgr::*storeCopy)(const std::string&)) {
+    gameMgr->serverMgr->DownloadFromURL(
+        std::move(url), [this, record, storeCopy](HttpRequestCallback result, const std::string& text) {
+            if (result == HttpRequestCallback::Error) return;
+            auto parsed = ParseModelConfig(text);
+            if (!parsed) return;
+            // The record goes first and whole; the text is kept only once it is known to parse.
+            this->*record = std::move(*parsed);
+            (gameMgr->prefsMgr.get()->*storeCopy)(text);
+        });
+}
+
+bool RemoteConfigMgr::IsUpdateNoticeDue() const {
+    const ModelConfigGameServer& config = GetConfigPlatform();
+    if (config.update_mode != 1) return false;
+    if (config.update_is_ads == 1) return true;
+    return config.update_is_ads == 0 && config.version_code > GameConfig::GAME_VERSION_CODE;
+}
+
+}  // namespace velmora
