@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_assets.h"
 #include "engine/net/net.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
@@ -71,8 +73,10 @@ bool GameApp::Init() {
     if (!OpenDisplay()) return false;
     RegisterSceneComponents(registry_);
     RegisterGameComponents(registry_);
+    RegisterAudioComponents(registry_);
     resources_ = std::make_unique<Resources>(w, options_.dataDir, registry_);
     RegisterVisualAssetLoaders(*resources_);
+    RegisterAudioLoaders(*resources_);
 
     fs::path profile = options_.profileDir.empty() ? DefaultPlayerDataDirectory() : fs::path(options_.profileDir);
     store_ = KeyValueStore::Open(profile / "prefs.sqlite", [&w](std::string_view line) { w.log().Write(line); });
@@ -96,6 +100,15 @@ bool GameApp::Init() {
     sceneRenderer_ = std::make_unique<SceneRenderer>(w, *renderer_);
     w.SetService<SceneRenderer>(sceneRenderer_.get());
     w.SetService<Renderer>(renderer_.get());
+    // Sound: silent in a headless run; without a sound card, SDL's dummy driver and one log line.
+    // Voices end on the world's wall clock, as the delays that recycle their objects do.
+    AudioDeviceDef audio;
+    audio.backend = options_.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl;
+    audio.clock = [&w] { return w.timers().Now(); };
+    audio.log = [&w](std::string_view line) { w.log().Write(line); };
+    auto device = std::make_shared<AudioDevice>(AudioDevice::Open(audio));
+    w.KeepAlive(device);
+    w.SetService<AudioDevice>(device.get());
 
     try {
         auto settings = std::make_shared<GameSettings>(LoadGameSettings(*resources_));
@@ -126,6 +139,7 @@ bool GameApp::Init() {
     w.SetSceneLoader([this](World& world, const std::string& name) { resources_->LoadScene(world, name); });
     w.AddSystem(FramePhase::Input, [this] { InputPhase(); });
     w.AddSystem(FramePhase::Tweens, [this] { tweens_.Update(world_->time().deltaTime, world_->time().unscaledDeltaTime); });
+    InstallVoxelWorld(w);
     w.AddSystem(FramePhase::Render, [this] {
         sceneRenderer_->Render();
         if (window_) window_->Swap();

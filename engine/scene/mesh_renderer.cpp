@@ -1,5 +1,6 @@
 #include "engine/scene/mesh_renderer.h"
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -22,7 +23,19 @@ std::shared_ptr<Mesh> PrimitiveMesh(const std::string& name) {
     else if (name == "Cone") m->data = primitives::Cone();
     else if (name == "Torus") m->data = primitives::Torus();
     else if (name == "Quad") m->data = primitives::Quad();
-    else return nullptr;
+    else if (name.rfind("SphereZ:", 0) == 0 || name.rfind("Sphere:", 0) == 0) {
+        // "Sphere:R" is a sphere of radius R; "SphereZ:R" the same with its poles along local z
+        // (planet surfaces are authored that way and stand upright under a -90 degree x turn).
+        bool z = name[6] == 'Z';
+        float r = std::strtof(name.c_str() + (z ? 8 : 7), nullptr);
+        if (!(r > 0)) return nullptr;
+        m->data = primitives::Sphere(r, 96, 48);
+        if (z) {
+            glm::mat3 turn = glm::mat3_cast(Euler(90, 0, 0));
+            for (auto& p : m->data.positions) p = turn * p;
+            for (auto& n : m->data.normals) n = turn * n;
+        }
+    } else return nullptr;
     cache[name] = m;
     return m;
 }

@@ -19,6 +19,9 @@ class Camera;
 class Light;
 class ScreenImage;
 class ScreenText;
+class Drawable;
+class VoxelVolumeGenerator;
+class PaintableSurface;
 
 template <class T>
 struct ShownList {
@@ -43,6 +46,9 @@ struct RenderRegistry {
     ShownList<Light> lights;
     ShownList<ScreenImage> images;
     ShownList<ScreenText> texts;
+    ShownList<Drawable> drawables;
+    ShownList<VoxelVolumeGenerator> volumes;
+    ShownList<PaintableSurface> paintables;
     RenderSettings settings;
     static RenderRegistry& Of(World& world);
 };

@@ -6,10 +6,12 @@
 #include "engine/scene/line_renderer.h"
 #include "engine/scene/material.h"
 #include "engine/scene/mesh_renderer.h"
+#include "engine/scene/paint_components.h"
 #include "engine/scene/particle_system.h"
 #include "engine/scene/render_registry.h"
 #include "engine/scene/scene_renderer.h"
 #include "engine/scene/screen_overlay.h"
+#include "engine/scene/voxel_world.h"
 
 namespace velmora {
 class ComponentRegistry;

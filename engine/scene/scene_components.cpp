@@ -4,6 +4,8 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/screen_overlay.h"
+#include "engine/scene/paint_components.h"
+#include "engine/scene/voxel_world.h"
 
 namespace velmora {
 
@@ -17,6 +19,11 @@ void RegisterSceneComponents(ComponentRegistry& r) {
     r.Register<ScreenImage>();
     r.Register<ScreenText>();
     r.Register<SceneLighting>();
+    r.Register<VoxelVolumeGenerator>();
+    r.Register<MarchingCubesHullGenerator>();
+    r.Register<PaintableSurface>();
+    r.Register<SpherePainterComponent>();
+    r.Register<DecalPainterComponent>();
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/paint/paintable_texture.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/drawable.h"
 #include "engine/scene/line_renderer.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/particle_system.h"
@@ -168,6 +169,7 @@ void SceneRenderer::Render() {
             if (item.material) renderer_.Submit(item);
         }
     }
+    for (Drawable* d : reg.drawables.items) d->SubmitTo(*this);
     for (LineRenderer* l : reg.lines.items) {
         if (!l->isActiveAndEnabled() || !visible(l) || l->positionCount() < 2) continue;
         LineItem item;

@@ -1,0 +1,72 @@
+#include "engine/scene/paint_components.h"
+
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/scene/mesh_renderer.h"
+#include "engine/scene/render_registry.h"
+
+namespace velmora {
+
+void PaintableSurface::Awake() {
+    if (sourceTexture && !sourceTexture->file.empty()) {
+        try {
+            paintable_ = std::make_shared<PaintableTexture>(PaintableTexture::Load(sourceTexture->file));
+        } catch (const std::exception& e) {
+            world()->log().Write(e.what());
+        }
+    }
+    if (!paintable_) paintable_ = std::make_shared<PaintableTexture>(4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255));
+    texture_ = std::make_shared<Texture>();
+    texture_->path = sourceTexture ? sourceTexture->path : "";
+    texture_->width = paintable_->Width();
+    texture_->height = paintable_->Height();
+    texture_->paintable = paintable_;
+    if (auto* r = GetComponent<MeshRenderer>()) r->material()->SetTexture("_MainTex", texture_);
+}
+
+void PaintableSurface::Clear() {
+    if (paintable_) paintable_->Clear();
+}
+
+PaintTarget PaintableSurface::Target() const {
+    PaintTarget t;
+    t.texture = paintable_.get();
+    t.localToWorld = transform()->localToWorldMatrix() * glm::mat4_cast(Euler(meshTurn));
+    t.radius = radius;
+    return t;
+}
+
+void PaintableSurface::OnEnable() { RenderRegistry::Of(*world()).paintables.Add(this); }
+void PaintableSurface::OnDisable() { RenderRegistry::Of(*world()).paintables.Remove(this); }
+
+namespace {
+std::vector<PaintTarget> ShownTargets(World& world) {
+    std::vector<PaintTarget> out;
+    for (PaintableSurface* p : RenderRegistry::Of(world).paintables.items)
+        if (p->isActiveAndEnabled() && p->texture()) out.push_back(p->Target());
+    return out;
+}
+}  // namespace
+
+int SpherePainterComponent::handleHitPoint(bool preview, int priority, float pressure, int seed, Vector3 position,
+                                           Quaternion rotation) {
+    painter_.radius = radius;
+    painter_.hardness = hardness;
+    auto targets = ShownTargets(*world());
+    int n = painter_.HandleHitPoint(preview, priority, pressure, seed, position, rotation, targets);
+    if (n > 0 && !preview) ++marks;
+    return n;
+}
+
+int DecalPainterComponent::handleHitPoint(bool preview, int priority, float pressure, int seed, Vector3 position,
+                                          Quaternion rotation) {
+    painter_.radius = radius;
+    painter_.hardness = hardness;
+    auto targets = ShownTargets(*world());
+    int n = painter_.HandleHitPoint(preview, priority, pressure, seed, position, rotation, targets);
+    if (n > 0 && !preview) ++marks;
+    return n;
+}
+
+}  // namespace velmora

@@ -1,0 +1,113 @@
+#include "engine/scene/voxel_world.h"
+
+#include "engine/core/world.h"
+#include "engine/scene/render_registry.h"
+#include "engine/scene/scene_renderer.h"
+
+namespace velmora {
+
+VoxelVolumeGenerator::VoxelVolumeGenerator(const VoxelVolumeGenerator& o)
+    : Behaviour(o), seed(o.seed), planetRadius(o.planetRadius), reliefAmplitude(o.reliefAmplitude), voxelSize(o.voxelSize) {}
+
+void VoxelVolumeGenerator::Ensure() {
+    if (volume_) return;
+    VoxelVolumeDef vd;
+    vd.voxelSize = voxelSize;
+    volume_ = std::make_unique<VoxelVolume>(vd);
+    WorldGeneratorDef gd;
+    gd.seed = static_cast<std::uint32_t>(seed);
+    gd.radius = planetRadius;
+    gd.reliefAmplitude = reliefAmplitude;
+    generator_ = std::make_unique<WorldGenerator>(gd);
+    volume_->SetTransform(transform()->localToWorldMatrix());
+    generator_->Generate(*volume_);
+    volume_->RebuildNow();
+}
+
+VoxelVolume& VoxelVolumeGenerator::volume() {
+    Ensure();
+    return *volume_;
+}
+
+const WorldGenerator& VoxelVolumeGenerator::worldGenerator() {
+    Ensure();
+    return *generator_;
+}
+
+bool VoxelVolumeGenerator::ModifySphere(Vector3 c, Quaternion r, float radius, int treeDepth, int value, int mode,
+                                        int dimension) {
+    Ensure();
+    // Carves are in world space: the volume must be where its object is right now.
+    volume_->SetTransform(transform()->localToWorldMatrix());
+    return volume_->ModifySphere(c, r, radius, treeDepth, value, mode, dimension);
+}
+
+void VoxelVolumeGenerator::ClearRestrictions() { volume().ClearRestrictions(); }
+void VoxelVolumeGenerator::ClearMeshes() { volume().ClearMeshes(); }
+void VoxelVolumeGenerator::ResetVoxelData() { volume().ResetVoxelData(); }
+void VoxelVolumeGenerator::Generate() { worldGenerator().Generate(volume()); }
+
+void VoxelVolumeGenerator::SyncAndRebuild() {
+    if (!volume_) return;
+    volume_->SetTransform(transform()->localToWorldMatrix());
+    if (volume_->HasDirtyChunks()) volume_->RebuildNow();
+}
+
+void VoxelVolumeGenerator::Awake() { Ensure(); }
+void VoxelVolumeGenerator::OnEnable() { RenderRegistry::Of(*world()).volumes.Add(this); }
+void VoxelVolumeGenerator::OnDisable() { RenderRegistry::Of(*world()).volumes.Remove(this); }
+
+VoxelVolumeGenerator* MarchingCubesHullGenerator::generator() const {
+    return gameObject() ? gameObject()->GetComponentInParent<VoxelVolumeGenerator>() : nullptr;
+}
+
+void MarchingCubesHullGenerator::OnEnable() { RenderRegistry::Of(*world()).drawables.Add(this); }
+void MarchingCubesHullGenerator::OnDisable() { RenderRegistry::Of(*world()).drawables.Remove(this); }
+
+void MarchingCubesHullGenerator::SubmitTo(SceneRenderer& renderer) {
+    VoxelVolumeGenerator* gen = generator();
+    if (!gen || !voxelMaterial) return;
+    VoxelVolume& vol = gen->volume();
+    // Bring the chunk meshes up to date: only chunks whose hull version changed are converted.
+    std::map<int, bool> seen;
+    vol.ForEachMesh([&](const ChunkMesh& cm) {
+        seen[cm.chunkIndex] = true;
+        auto& mesh = chunks_[cm.chunkIndex];
+        if (!mesh) mesh = std::make_shared<Mesh>();
+        if (mesh->version != cm.version) {
+            mesh->data.positions = cm.positions;
+            mesh->data.normals = cm.normals;
+            mesh->data.indices = cm.indices;
+            mesh->version = cm.version;
+        }
+    });
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (!seen.count(it->first)) {
+            if (it->second->render.id) renderer.renderer().DestroyMesh(it->second->render.id);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    MaterialId mat = renderer.Upload(*voxelMaterial.asset);
+    if (!mat) return;
+    Matrix4 m = vol.Transform();
+    for (auto& [id, mesh] : chunks_) {
+        MeshId mid = renderer.Upload(*mesh);
+        if (!mid) continue;
+        DrawItem item;
+        item.mesh = mid;
+        item.material = mat;
+        item.world = m;
+        renderer.renderer().Submit(item);
+    }
+}
+
+void InstallVoxelWorld(World& world) {
+    world.AddSystem(FramePhase::Hulls, [&world] {
+        auto items = RenderRegistry::Of(world).volumes.items;
+        for (VoxelVolumeGenerator* v : items) v->SyncAndRebuild();
+    });
+}
+
+}  // namespace velmora

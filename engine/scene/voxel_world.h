@@ -1,0 +1,82 @@
+#pragma once
+// The destructible planet in the scene: a voxel volume placed by its object's transform, with a
+// world generator, and the marching-cubes hull drawn with a settable voxel material. The hull
+// generator sits under the volume generator's object, so hiding "WorldGenerator_Planet" hides the
+// hull, its drawing and (with it) its collision.
+#include <map>
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/scene/drawable.h"
+#include "engine/scene/material.h"
+#include "engine/scene/mesh_renderer.h"
+#include "engine/voxel/voxel.h"
+
+namespace velmora {
+
+class VoxelVolumeGenerator : public Behaviour {
+    VELMORA_COMPONENT(VoxelVolumeGenerator, Behaviour)
+public:
+    int seed = 7;
+    float planetRadius = 7.8f;  // with its relief the hull stays just inside the painted surface (8.27)
+    float reliefAmplitude = 0.3f;
+    float voxelSize = 0.1f;
+    static void Fields(FieldList<VoxelVolumeGenerator>& f) {
+        f.Add("seed", &VoxelVolumeGenerator::seed)
+            .Add("planetRadius", &VoxelVolumeGenerator::planetRadius)
+            .Add("reliefAmplitude", &VoxelVolumeGenerator::reliefAmplitude)
+            .Add("voxelSize", &VoxelVolumeGenerator::voxelSize);
+    }
+    VoxelVolumeGenerator() = default;
+    VoxelVolumeGenerator(const VoxelVolumeGenerator& o);
+
+    [[nodiscard]] VoxelVolume& volume();
+    [[nodiscard]] const WorldGenerator& worldGenerator();
+    // Rewrites a sphere of voxels around a world point (see VoxelVolume::ModifySphere).
+    bool ModifySphere(Vector3 worldCentre, Quaternion rotation, float radius, int treeDepth, int value, int mode,
+                      int dimension);
+    void ClearRestrictions();
+    void ClearMeshes();
+    void ResetVoxelData();
+    // The world generator builds the planet afresh.
+    void Generate();
+    // Follows the object's transform and rebuilds the hull chunks changed this frame (the frame's
+    // hull step; also callable directly).
+    void SyncAndRebuild();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Ensure();
+    std::unique_ptr<VoxelVolume> volume_;
+    std::unique_ptr<WorldGenerator> generator_;
+};
+
+class MarchingCubesHullGenerator : public Behaviour, public Drawable {
+    VELMORA_COMPONENT(MarchingCubesHullGenerator, Behaviour)
+public:
+    AssetRef<Material> voxelMaterial;
+    static void Fields(FieldList<MarchingCubesHullGenerator>& f) {
+        f.Add("voxelMaterial", &MarchingCubesHullGenerator::voxelMaterial);
+    }
+    MarchingCubesHullGenerator() = default;
+    MarchingCubesHullGenerator(const MarchingCubesHullGenerator& o) : Behaviour(o), voxelMaterial(o.voxelMaterial) {}
+
+    void SetVoxelMaterial(std::shared_ptr<Material> m) { voxelMaterial.asset = std::move(m); }
+    [[nodiscard]] Material* GetVoxelMaterial() const { return voxelMaterial.Get(); }
+    [[nodiscard]] VoxelVolumeGenerator* generator() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void SubmitTo(SceneRenderer& renderer) override;
+
+private:
+    std::map<int, std::shared_ptr<Mesh>> chunks_;
+};
+
+// The hull step of the frame: every shown volume follows its transform and swaps in its rebuilt chunks.
+void InstallVoxelWorld(World& world);
+
+}  // namespace velmora
