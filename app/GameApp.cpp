@@ -13,6 +13,7 @@
 #include "engine/storage/storage.h"
 #include "game/GameComponents.h"
 #include "game/objects/SimplePool.h"
+#include "game/planet/PlanetMgr.h"
 #include "game/services/ModelConfigGameServer.h"
 #include "game/services/RemoteConfigMgr.h"
 #include "game/shell/GameMgr.h"
@@ -160,6 +161,8 @@ void GameApp::InputPhase() {
         auto scripted = replay_->EventsUntil(world_->time().unscaledTime);
         events.insert(events.end(), scripted.begin(), scripted.end());
     }
+    events.insert(events.end(), injected_.begin(), injected_.end());
+    injected_.clear();
     if (!options_.record.empty()) recorder_.Record(world_->time().unscaledTime, events);
     input_.NewFrame(events);
     if (input_.ResizedThisFrame() && input_.windowWidth() > 0 && input_.windowHeight() > 0) {
@@ -204,6 +207,13 @@ int GameApp::Run() {
     return code;
 }
 
+void GameApp::Frame(std::vector<InputEvent> events) {
+    injected_ = std::move(events);
+    world_->Step(options_.frameTime);
+}
+
+bool GameApp::SaveScreenshot(const std::string& file) const { return renderer_ && renderer_->SaveScreenshotPng(file); }
+
 void GameApp::PaceFrame() {
     // Sleep until the next frame is due at the game's target rate; many quantities in the game are
     // per frame, so a faster loop would change how it plays.
@@ -238,6 +248,20 @@ Json GameApp::StateDump() const {
         j["startup"] = gm->startupSteps;
         if (!gm->startupError.empty()) j["startupError"] = gm->startupError;
         if (gm->remoteConfigMgr) j["config"] = ToJson(gm->remoteConfigMgr->GetConfigPlatform());
+    }
+    if (PlanetMgr* pm = PlanetMgr::instance) {
+        Json planet;
+        planet["current"] = pm->currentPlanet;
+        planet["isHeating"] = pm->isHeating;
+        Vector3 pos = pm->targetPlanet ? pm->targetPlanet->transform().position() : Vector3{0.0f};
+        planet["position"] = {pos.x, pos.y, pos.z};
+        if (pm->targetVolumeGenerator) {
+            const VoxelVolume& volume = pm->targetVolumeGenerator->volume();
+            planet["solidVoxels"] = volume.SolidVoxelCount();
+            planet["hullTriangles"] = volume.TriangleCount();
+        }
+        planet["weaponSelected"] = WeaponTypeName(pm->weaponSelected);
+        j["planet"] = planet;
     }
     j["handlerFailures"] = world_->handlerFailures();
     return j;

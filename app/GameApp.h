@@ -30,6 +30,13 @@ public:
 
     World& world() { return *world_; }
 
+    // For tests that drive the game frame by frame. Start sets everything up and loads the first
+    // scene, as Run does before its first frame; Frame runs one frame of the fixed frame time,
+    // delivering `events` as if they had come from the window.
+    [[nodiscard]] bool Start() { return Init(); }
+    void Frame(std::vector<InputEvent> events = {});
+    [[nodiscard]] bool SaveScreenshot(const std::string& file) const;
+
 private:
     bool Init();
     bool OpenDisplay();
@@ -48,6 +55,7 @@ private:
     Input input_;
     std::optional<ScriptedInputSource> replay_;
     ReplayRecorder recorder_;
+    std::vector<InputEvent> injected_;  // from Frame, for the next input phase
     // Declared last so they go first: the renderer before its window.
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;

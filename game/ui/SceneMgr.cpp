@@ -1,6 +1,7 @@
 #include "game/ui/SceneMgr.h"
 
 #include "game/services/AdsMgr.h"
+#include "game/services/AudioMgr.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/GeneralVariables.h"
 #include "game/ui/PopupMgr.h"
@@ -20,6 +21,7 @@ void SceneMgr::LoadSceneHome() {
     gameMgr->popupMgr->HidePopUp(PopupName::UIGameplay);
     StopInputChecks();
     corouCheckInputHome = gameMgr->StartCoroutine(ieCheckInputHome());
+    if (gameMgr->audioMgr) gameMgr->audioMgr->PlayMusicHome();
 }
 
 void SceneMgr::LoadSceneGameplay() {
@@ -30,6 +32,7 @@ void SceneMgr::LoadSceneGameplay() {
     gameMgr->popupMgr->HidePopUp(PopupName::UIHome);
     StopInputChecks();
     corouCheckInputGameplay = gameMgr->StartCoroutine(ieCheckInputGameplay());
+    if (gameMgr->audioMgr) gameMgr->audioMgr->PlayMusicGameplay();
 }
 
 // Both routines handle no input; holding their handles keeps exactly one of them running.

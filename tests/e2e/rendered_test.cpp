@@ -31,15 +31,17 @@ Png Load(const fs::path& file) {
     return png;
 }
 
+// Runs the real game in a window drawn offscreen by Mesa and reads its last frame. The game runs as
+// its own process: the GL and sound drivers Mesa and SDL load and unload leave allocations behind
+// that the leak checker can no longer attribute, so leak checking stays with the headless tests.
 Png Screenshot(const fs::path& dir, const std::string& tag, int frames) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Options o = HeadlessOptions(dir / "profile", frames);
-    o.headless = false;
-    o.fixedStep = true;
-    o.screenshot = (dir / (tag + ".png")).string();
-    GameApp app(o);
-    EXPECT_EQ(app.Run(), 0);
-    return Load(o.screenshot);
+    fs::path png = dir / (tag + ".png");
+    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+                      std::string(VELMORA_GAME_EXE) + "' --fixed-step --frames " + std::to_string(frames) +
+                      " --data '" + BuildData() + "' --profile '" + (dir / "profile").string() + "' --screenshot '" +
+                      png.string() + "' > '" + (dir / (tag + ".log")).string() + "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return Load(png);
 }
 
 TEST(RenderedGameTest, LoadingOverlayOverTheSkyThenThePlanetAtHome) {

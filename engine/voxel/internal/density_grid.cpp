@@ -1,0 +1,104 @@
+#include "engine/voxel/internal/density_grid.h"
+
+#include <algorithm>
+
+namespace velmora::voxel {
+
+DensityGrid::DensityGrid(int chunksPerAxis)
+    : chunks_(chunksPerAxis),
+      data_(static_cast<std::size_t>(chunksPerAxis) * chunksPerAxis * chunksPerAxis) {}
+
+std::uint8_t DensityGrid::Paint(int x, int y, int z) const {
+    const unsigned n = static_cast<unsigned>(SamplesPerAxis());
+    if (static_cast<unsigned>(x) >= n || static_cast<unsigned>(y) >= n || static_cast<unsigned>(z) >= n) {
+        return 0;
+    }
+    const DensityChunk& c = data_[static_cast<std::size_t>(
+        ((z >> kChunkShift) * chunks_ + (y >> kChunkShift)) * chunks_ + (x >> kChunkShift))];
+    return c.paint ? c.paint[static_cast<std::size_t>(SampleInChunk(x, y, z))] : c.paintFill;
+}
+
+std::int8_t* DensityGrid::MutableDensity(int index) {
+    DensityChunk& c = Chunk(index);
+    if (!c.density) {
+        c.density = std::make_unique_for_overwrite<std::int8_t[]>(kChunkSamples);
+        std::fill_n(c.density.get(), kChunkSamples, c.fill);
+    }
+    return c.density.get();
+}
+
+std::uint8_t* DensityGrid::MutablePaint(int index) {
+    DensityChunk& c = Chunk(index);
+    if (!c.paint) {
+        c.paint = std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSamples);
+        std::fill_n(c.paint.get(), kChunkSamples, c.paintFill);
+    }
+    return c.paint.get();
+}
+
+void DensityGrid::Settle(int index) {
+    DensityChunk& c = Chunk(index);
+    if (c.density) {
+        const std::int8_t* d = c.density.get();
+        std::int8_t lo = d[0];
+        std::int8_t hi = d[0];
+        for (int i = 1; i < kChunkSamples; ++i) {
+            lo = std::min(lo, d[i]);
+            hi = std::max(hi, d[i]);
+        }
+        if (lo == hi) {
+            c.fill = lo;
+            c.density.reset();
+        }
+        c.sides = static_cast<std::uint8_t>((lo < 0 ? kHasRock : 0) | (hi >= 0 ? kHasAir : 0));
+    }
+    if (!c.density) c.sides = IsRock(c.fill) ? kHasRock : kHasAir;
+    if (c.paint) {
+        const std::uint8_t first = c.paint[0];
+        if (std::all_of(c.paint.get(), c.paint.get() + kChunkSamples,
+                        [first](std::uint8_t v) { return v == first; })) {
+            c.paintFill = first;
+            c.paint.reset();
+        }
+    }
+}
+
+void DensityGrid::Clear() {
+    for (DensityChunk& c : data_) {
+        c = DensityChunk{};
+    }
+}
+
+void DensityGrid::CopyFrom(const DensityGrid& other) {
+    chunks_ = other.chunks_;
+    data_.resize(other.data_.size());
+    for (std::size_t i = 0; i < data_.size(); ++i) {
+        DensityChunk& c = data_[i];
+        const DensityChunk& o = other.data_[i];
+        c.fill = o.fill;
+        c.paintFill = o.paintFill;
+        c.sides = o.sides;
+        if (o.density) {
+            if (!c.density) c.density = std::make_unique_for_overwrite<std::int8_t[]>(kChunkSamples);
+            std::copy_n(o.density.get(), kChunkSamples, c.density.get());
+        } else {
+            c.density.reset();
+        }
+        if (o.paint) {
+            if (!c.paint) c.paint = std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSamples);
+            std::copy_n(o.paint.get(), kChunkSamples, c.paint.get());
+        } else {
+            c.paint.reset();
+        }
+    }
+}
+
+std::size_t DensityGrid::MemoryBytes() const {
+    std::size_t bytes = sizeof(*this) + data_.capacity() * sizeof(DensityChunk);
+    for (const DensityChunk& c : data_) {
+        bytes += (c.density ? kChunkSamples : 0) + (c.paint ? kChunkSamples : 0);
+    }
+    return bytes;
+}
+
+}  // namespace velmora::voxel

@@ -1,0 +1,376 @@
+#include "engine/voxel/internal/marching_cubes.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace velmora::voxel {
+namespace {
+
+glm::vec3 CornerPos(int c) {
+    return {c & 1 ? 1.0f : 0.0f, c & 2 ? 1.0f : 0.0f, c & 4 ? 1.0f : 0.0f};
+}
+
+int EdgeOf(int a, int b) {
+    const int lo = std::min(a, b);
+    const int axis = (a ^ b) == 1 ? 0 : ((a ^ b) == 2 ? 1 : 2);
+    // The two corner bits that are not along the axis, packed into 0..3.
+    int k = 0;
+    if (axis == 0) k = ((lo >> 1) & 1) | (((lo >> 2) & 1) << 1);
+    if (axis == 1) k = (lo & 1) | (((lo >> 2) & 1) << 1);
+    if (axis == 2) k = (lo & 1) | (((lo >> 1) & 1) << 1);
+    return axis * 4 + k;
+}
+
+// The six faces, each as four corners counter-clockwise around its outward normal.
+std::array<std::array<int, 4>, 6> Faces() {
+    std::array<std::array<int, 4>, 6> faces{};
+    int f = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            std::array<int, 4> corners{};
+            int n = 0;
+            for (int c = 0; c < 8; ++c) {
+                if (((c >> axis) & 1) == side) corners[static_cast<std::size_t>(n++)] = c;
+            }
+            glm::vec3 normal(0.0f);
+            normal[axis] = side ? 1.0f : -1.0f;
+            glm::vec3 centre(0.0f);
+            for (int c : corners) centre += CornerPos(c) * 0.25f;
+            const glm::vec3 e0 = glm::normalize(CornerPos(corners[0]) - centre);
+            const glm::vec3 e1 = glm::cross(normal, e0);
+            std::sort(corners.begin(), corners.end(), [&](int a, int b) {
+                const glm::vec3 pa = CornerPos(a) - centre;
+                const glm::vec3 pb = CornerPos(b) - centre;
+                return std::atan2(glm::dot(pa, e1), glm::dot(pa, e0)) <
+                       std::atan2(glm::dot(pb, e1), glm::dot(pb, e0));
+            });
+            faces[static_cast<std::size_t>(f++)] = corners;
+        }
+    }
+    return faces;
+}
+
+std::array<McCase, 256> BuildTable() {
+    const auto faces = Faces();
+    std::array<McCase, 256> table{};
+    for (int cs = 1; cs < 255; ++cs) {
+        auto rock = [cs](int c) { return ((cs >> c) & 1) != 0; };
+        // next[e]: where the surface's outline goes after crossing edge e, walking face by face.
+        std::array<int, 12> next;
+        next.fill(-1);
+        for (const auto& face : faces) {
+            for (int i = 0; i < 4; ++i) {
+                const int a = face[static_cast<std::size_t>(i)];
+                const int b = face[static_cast<std::size_t>((i + 1) % 4)];
+                if (rock(a) || !rock(b)) continue;  // not an entry into rock
+                for (int j = 1; j < 4; ++j) {
+                    const int c0 = face[static_cast<std::size_t>((i + j) % 4)];
+                    const int c1 = face[static_cast<std::size_t>((i + j + 1) % 4)];
+                    if (rock(c0) && !rock(c1)) {
+                        next[static_cast<std::size_t>(EdgeOf(a, b))] = EdgeOf(c0, c1);
+                        break;
+                    }
+                }
+            }
+        }
+        McCase& out = table[static_cast<std::size_t>(cs)];
+        std::array<bool, 12> seen{};
+        for (int start = 0; start < 12; ++start) {
+            if (next[static_cast<std::size_t>(start)] < 0 || seen[static_cast<std::size_t>(start)]) continue;
+            std::vector<int> loop;
+            for (int e = start; !seen[static_cast<std::size_t>(e)]; e = next[static_cast<std::size_t>(e)]) {
+                seen[static_cast<std::size_t>(e)] = true;
+                loop.push_back(e);
+            }
+            for (std::size_t k = 1; k + 1 < loop.size(); ++k) {
+                const std::size_t t = static_cast<std::size_t>(out.triangleCount++) * 3;
+                out.edges[t] = static_cast<std::uint8_t>(loop[0]);
+                out.edges[t + 1] = static_cast<std::uint8_t>(loop[k]);
+                out.edges[t + 2] = static_cast<std::uint8_t>(loop[k + 1]);
+            }
+        }
+    }
+    // The walk's direction is one convention for every case; turn it so that triangles face the air.
+    auto mid = [](int e) {
+        const glm::vec3 a = CornerPos(EdgeStart(e));
+        glm::vec3 b = a;
+        b[e / 4] += 1.0f;
+        return (a + b) * 0.5f;
+    };
+    const McCase& single = table[1];  // only corner 0 is rock
+    const glm::vec3 n =
+        glm::cross(mid(single.edges[1]) - mid(single.edges[0]), mid(single.edges[2]) - mid(single.edges[0]));
+    if (glm::dot(n, glm::vec3(1.0f)) < 0.0f) {
+        for (McCase& c : table) {
+            for (int t = 0; t < c.triangleCount; ++t)
+                std::swap(c.edges[static_cast<std::size_t>(t * 3 + 1)],
+                          c.edges[static_cast<std::size_t>(t * 3 + 2)]);
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+int EdgeStart(int edge) {
+    const int axis = edge / 4;
+    const int k = edge & 3;
+    if (axis == 0) return ((k & 1) << 1) | ((k >> 1) << 2);
+    if (axis == 1) return (k & 1) | ((k >> 1) << 2);
+    return (k & 1) | ((k >> 1) << 1);
+}
+
+const std::array<McCase, 256>& McTable() {
+    static const std::array<McCase, 256> table = BuildTable();
+    return table;
+}
+
+namespace {
+
+// Stands in for the chunks beyond the grid's faces: air, unpainted.
+const DensityChunk kOutside{};
+
+// Where block coordinate b (-1 .. 9) of one axis lies: which neighbour chunk, and where inside it.
+struct AxisSpan {
+    int chunkOffset;
+    int local;
+};
+constexpr AxisSpan Span(int b) {
+    return b < 0 ? AxisSpan{-1, b + kChunkSize}
+                 : (b >= kChunkSize ? AxisSpan{1, b - kChunkSize} : AxisSpan{0, b});
+}
+
+}  // namespace
+
+bool CellsCrossSurface(const DensityGrid& grid, glm::ivec3 chunk) {
+    auto at = [&grid](glm::ivec3 c) -> const DensityChunk& {
+        return grid.ChunkInside(c) ? grid.Chunk(grid.ChunkIndex(c)) : kOutside;
+    };
+    constexpr std::uint8_t kBoth = kHasRock | kHasAir;
+    const DensityChunk& self = at(chunk);
+    // Samples on both sides within the chunk are joined by an edge that crosses the surface.
+    if (self.sides == kBoth) return true;
+    const std::uint8_t side = self.sides;
+    // Otherwise a cell crosses it only if a corner in the first layer of a chunk after this one lies
+    // on the other side.
+    for (int k = 1; k < 8; ++k) {
+        const glm::ivec3 o(k & 1, (k >> 1) & 1, (k >> 2) & 1);
+        const DensityChunk& n = at(chunk + o);
+        if (n.sides == side) continue;
+        if (n.sides != kBoth) return true;
+        const glm::ivec3 last = glm::ivec3(kChunkSize - 1) * (1 - o);  // o = 1: only layer 0
+        for (int z = 0; z <= last.z; ++z) {
+            for (int y = 0; y <= last.y; ++y) {
+                for (int x = 0; x <= last.x; ++x) {
+                    const bool rock = IsRock(n.density[static_cast<std::size_t>(SampleInChunk(x, y, z))]);
+                    if (rock != (side == kHasRock)) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void GatherBlock(const DensityGrid& grid, glm::ivec3 chunk, MeshBlock& block) {
+    // The 27 chunks around this one, looked up once.
+    std::array<const DensityChunk*, 27> around;
+    bool uniformPaint = true;
+    const std::uint8_t paintFill =
+        (grid.ChunkInside(chunk) ? grid.Chunk(grid.ChunkIndex(chunk)) : kOutside).paintFill;
+    for (int k = 0; k < 27; ++k) {
+        const glm::ivec3 c = chunk + glm::ivec3(k % 3 - 1, (k / 3) % 3 - 1, k / 9 - 1);
+        const DensityChunk* src = grid.ChunkInside(c) ? &grid.Chunk(grid.ChunkIndex(c)) : &kOutside;
+        around[static_cast<std::size_t>(k)] = src;
+        // Paint is nearly always one value everywhere; then it needs no copying.
+        if (src->paint || src->paintFill != paintFill) uniformPaint = false;
+    }
+    block.uniformPaint = uniformPaint;
+    block.paintFill = paintFill;
+
+    auto densityAt = [](const DensityChunk* c, int i) -> std::int8_t {
+        return c->density ? c->density[static_cast<std::size_t>(i)] : c->fill;
+    };
+    auto paintAt = [](const DensityChunk* c, int i) -> std::uint8_t {
+        return c->paint ? c->paint[static_cast<std::size_t>(i)] : c->paintFill;
+    };
+    for (int bz = -1; bz < kChunkSize + 2; ++bz) {
+        const AxisSpan sz = Span(bz);
+        for (int by = -1; by < kChunkSize + 2; ++by) {
+            const AxisSpan sy = Span(by);
+            const int k = ((sz.chunkOffset + 1) * 3 + sy.chunkOffset + 1) * 3;
+            const DensityChunk* before = around[static_cast<std::size_t>(k)];
+            const DensityChunk* mid = around[static_cast<std::size_t>(k + 1)];
+            const DensityChunk* after = around[static_cast<std::size_t>(k + 2)];
+            const int row = SampleInChunk(0, sy.local, sz.local);
+            std::int8_t* d = block.density.data() + BlockIndex(-1, by, bz);
+            d[0] = densityAt(before, row + kChunkSize - 1);
+            if (mid->density) {
+                std::memcpy(d + 1, mid->density.get() + row, kChunkSize);
+            } else {
+                std::memset(d + 1, mid->fill, kChunkSize);
+            }
+            d[kChunkSize + 1] = densityAt(after, row);
+            d[kChunkSize + 2] = densityAt(after, row + 1);
+            if (uniformPaint) continue;
+            std::uint8_t* p = block.paint.data() + BlockIndex(-1, by, bz);
+            p[0] = paintAt(before, row + kChunkSize - 1);
+            if (mid->paint) {
+                std::memcpy(p + 1, mid->paint.get() + row, kChunkSize);
+            } else {
+                std::memset(p + 1, mid->paintFill, kChunkSize);
+            }
+            p[kChunkSize + 1] = paintAt(after, row);
+            p[kChunkSize + 2] = paintAt(after, row + 1);
+        }
+    }
+}
+
+void MeshBlockCells(const MeshBlock& block, glm::ivec3 chunk, float voxelSize, glm::vec3 origin,
+                    MeshScratch& out) {
+    constexpr int kV = kChunkSize + 1;  // samples per axis that carry vertices
+    const std::int8_t* d = block.density.data();
+    out.vertexCount = 0;
+    out.indexCount = 0;
+    // Rock bits of every row of samples x = 0..8, so that only edges and cells that cross the
+    // surface are visited.
+    std::array<std::uint32_t, kV * kV> rows;
+    std::uint32_t anyRock = 0;
+    std::uint32_t allRock = 0x1FF;
+    for (int z = 0; z < kV; ++z) {
+        for (int y = 0; y < kV; ++y) {
+            const std::int8_t* row = d + BlockIndex(0, y, z);
+#if defined(__SSE2__)
+            const auto m = static_cast<std::uint32_t>(
+                               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)))) &
+                           0x1FFu;
+#else
+            std::uint32_t m = 0;
+            for (int x = 0; x < kV; ++x) m |= static_cast<std::uint32_t>(row[x] < 0) << x;
+#endif
+            rows[static_cast<std::size_t>(z * kV + y)] = m;
+            anyRock |= m;
+            allRock &= m;
+        }
+    }
+    if (anyRock == 0 || allRock == 0x1FF) return;
+
+    // Index of the vertex on the edge from sample (x, y, z) along each axis. Only edges that cross the
+    // surface are written, and only those are read back.
+    std::array<std::uint32_t, 3 * kV * kV * kV> edgeVertex;
+    const glm::ivec3 base = chunk * kChunkSize;
+    static constexpr int kStride[3] = {1, kBlockSize, kBlockSize * kBlockSize};
+    glm::vec3* positions = out.positions.data();
+    glm::vec3* normals = out.normals.data();
+    std::uint8_t* paints = out.paints.data();
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(-std::numeric_limits<float>::max());
+    std::uint32_t count = 0;
+    // Inlined into each of its three callers, where the axis is a constant.
+    auto addVertex = [&](int axis, int x, int y, int z) __attribute__((always_inline)) {
+        const int i0 = BlockIndex(x, y, z);
+        const int i1 = i0 + kStride[axis];
+        const std::int8_t d0 = d[i0];
+        const float f0 = Dequantize(d0);
+        const float f1 = Dequantize(d[i1]);
+        const float t = f0 / (f0 - f1);
+        // Built from the global sample index, so both chunks at a border make the same vertex.
+        glm::vec3 cell = glm::vec3(base + glm::ivec3(x, y, z));
+        cell[axis] += t;
+        const glm::vec3 g0(
+            static_cast<float>(d[i0 + 1] - d[i0 - 1]),
+            static_cast<float>(d[i0 + kBlockSize] - d[i0 - kBlockSize]),
+            static_cast<float>(d[i0 + kBlockSize * kBlockSize] - d[i0 - kBlockSize * kBlockSize]));
+        const glm::vec3 g1(
+            static_cast<float>(d[i1 + 1] - d[i1 - 1]),
+            static_cast<float>(d[i1 + kBlockSize] - d[i1 - kBlockSize]),
+            static_cast<float>(d[i1 + kBlockSize * kBlockSize] - d[i1 - kBlockSize * kBlockSize]));
+        const glm::vec3 g = g0 * (1.0f - t) + g1 * t;
+        const float len2 = glm::dot(g, g);
+        glm::vec3 n(0.0f);
+        if (len2 > 0.0f) {
+            n = g / std::sqrt(len2);
+        } else {
+            n[axis] = d0 < 0 ? 1.0f : -1.0f;
+        }
+        const glm::vec3 p = origin + cell * voxelSize;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        edgeVertex[static_cast<std::size_t>(((axis * kV + z) * kV + y) * kV + x)] = count;
+        positions[count] = p;
+        normals[count] = n;
+        paints[count] =
+            block.uniformPaint ? block.paintFill : block.paint[static_cast<std::size_t>(d0 < 0 ? i0 : i1)];
+        ++count;
+    };
+    auto forEachBit = [](std::uint32_t bits, auto&& f) __attribute__((always_inline)) {
+        while (bits) {
+            f(std::countr_zero(bits));
+            bits &= bits - 1;
+        }
+    };
+    for (int z = 0; z < kV; ++z) {
+        for (int y = 0; y < kV; ++y) {
+            const std::uint32_t m = rows[static_cast<std::size_t>(z * kV + y)];
+            forEachBit((m ^ (m >> 1)) & 0xFFu, [&](int x) { addVertex(0, x, y, z); });
+            if (y < kChunkSize) {
+                forEachBit(m ^ rows[static_cast<std::size_t>(z * kV + y + 1)],
+                           [&](int x) { addVertex(1, x, y, z); });
+            }
+            if (z < kChunkSize) {
+                forEachBit(m ^ rows[static_cast<std::size_t>((z + 1) * kV + y)],
+                           [&](int x) { addVertex(2, x, y, z); });
+            }
+        }
+    }
+    out.vertexCount = static_cast<int>(count);
+    out.boundsMin = lo;
+    out.boundsMax = hi;
+
+    // Where each cube edge's vertex sits in `edgeVertex`, relative to the cell's own sample.
+    static const std::array<int, 12> kEdgeOffset = [] {
+        std::array<int, 12> offsets{};
+        for (int e = 0; e < 12; ++e) {
+            const int s = EdgeStart(e);
+            offsets[static_cast<std::size_t>(e)] =
+                ((e / 4 * kV + ((s >> 2) & 1)) * kV + ((s >> 1) & 1)) * kV + (s & 1);
+        }
+        return offsets;
+    }();
+    const auto& table = McTable();
+    std::uint32_t* indices = out.indices.data();
+    int n = 0;
+    for (int z = 0; z < kChunkSize; ++z) {
+        for (int y = 0; y < kChunkSize; ++y) {
+            const std::uint32_t a = rows[static_cast<std::size_t>(z * kV + y)];
+            const std::uint32_t b = rows[static_cast<std::size_t>(z * kV + y + 1)];
+            const std::uint32_t c = rows[static_cast<std::size_t>((z + 1) * kV + y)];
+            const std::uint32_t e = rows[static_cast<std::size_t>((z + 1) * kV + y + 1)];
+            const std::uint32_t any = a | b | c | e;
+            const std::uint32_t all = a & b & c & e;
+            const std::uint32_t active = (any | (any >> 1)) & ~(all & (all >> 1)) & 0xFFu;
+            const std::uint32_t* rowVertex = edgeVertex.data() + (z * kV + y) * kV;
+            forEachBit(active, [&](int x) {
+                const unsigned cs = ((a >> x) & 3u) | (((b >> x) & 3u) << 2) | (((c >> x) & 3u) << 4) |
+                                    (((e >> x) & 3u) << 6);
+                const McCase& mc = table[cs];
+                const std::uint32_t* cellVertex = rowVertex + x;
+                const int k = mc.triangleCount * 3;
+                for (int j = 0; j < k; ++j) {
+                    indices[n + j] = cellVertex[kEdgeOffset[mc.edges[static_cast<std::size_t>(j)]]];
+                }
+                n += k;
+            });
+        }
+    }
+    out.indexCount = n;
+}
+
+}  // namespace velmora::voxel

@@ -1,0 +1,673 @@
+#include "engine/voxel/voxel_volume.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "engine/voxel/internal/density_grid.h"
+#include "engine/voxel/internal/gradient_noise.h"
+#include "engine/voxel/internal/hull_builder.h"
+#include "engine/voxel/internal/voxel_snapshot.h"
+
+namespace velmora {
+
+using voxel::kChunkSize;
+
+namespace {
+
+constexpr std::uint32_t kRoughSeed = 0x5EEDu;
+constexpr float kRoughAmplitudeVoxels = 1.5f;
+constexpr float kRoughFrequency = 0.3f;  // per voxel: bumps a few voxels wide
+
+int ChunksFor(float voxelSize, float boundRadius) {
+    // Whole chunks either side of the centre, with two voxels of air beyond the bound.
+    const float half = (boundRadius + 2.0f * voxelSize) / (static_cast<float>(kChunkSize) * voxelSize);
+    return 2 * std::max(1, static_cast<int>(std::ceil(half)));
+}
+
+// One rebuild job per listed chunk. A chunk's cells reach into the chunks after it; if all eight lie
+// on one side of the surface, there is nothing to build.
+std::vector<voxel::HullJob> JobsFor(const voxel::DensityGrid& grid, const std::vector<int>& chunks) {
+    std::vector<voxel::HullJob> jobs(chunks.size());
+    const int count = grid.ChunksPerAxis();
+    for (std::size_t j = 0; j < chunks.size(); ++j) {
+        const int idx = chunks[j];
+        const glm::ivec3 chunk = grid.ChunkCoord(idx);
+        std::uint8_t sides = 0;
+        for (int k = 0; k < 8; ++k) {
+            const glm::ivec3 c = chunk + glm::ivec3(k & 1, (k >> 1) & 1, (k >> 2) & 1);
+            sides |= c.x >= count || c.y >= count || c.z >= count ? voxel::kHasAir
+                                                                  : grid.Chunk(grid.ChunkIndex(c)).sides;
+        }
+        jobs[j].chunkIndex = idx;
+        jobs[j].mayHaveSurface = sides == (voxel::kHasRock | voxel::kHasAir);
+    }
+    return jobs;
+}
+
+std::unique_ptr<ChunkMesh> CopyMesh(const ChunkMesh& m) {
+    return std::make_unique<ChunkMesh>(m);
+}
+
+}  // namespace
+
+std::size_t VoxelSnapshot::MemoryBytes() const {
+    std::size_t bytes = sizeof(*this) + grid.MemoryBytes() + meshes.capacity() * sizeof(meshes[0]);
+    for (const auto& m : meshes) {
+        bytes += sizeof(ChunkMesh) + m->positions.capacity() * sizeof(glm::vec3) +
+                 m->normals.capacity() * sizeof(glm::vec3) + m->paints.capacity() +
+                 m->indices.capacity() * sizeof(std::uint32_t);
+    }
+    return bytes;
+}
+
+VoxelVolume::VoxelVolume(const VoxelVolumeDef& def)
+    : voxelSize_(std::max(def.voxelSize, 0.01f)),
+      boundRadius_(std::max(def.boundRadius, 0.0f)),
+      grid_(std::make_unique<voxel::DensityGrid>(ChunksFor(voxelSize_, boundRadius_))),
+      hull_(std::make_unique<voxel::HullBuilder>()),
+      roughNoise_(std::make_unique<voxel::GradientNoise>(kRoughSeed)) {
+    const int n = grid_->SamplesPerAxis();
+    origin_ = glm::vec3(-static_cast<float>(n / 2) * voxelSize_);
+    const auto chunks = static_cast<std::size_t>(grid_->ChunkCount());
+    dirty_.assign(chunks, 0);
+    meshes_.resize(chunks);
+    meshSerial_.assign(chunks, 0);
+}
+
+VoxelVolume::~VoxelVolume() {
+    hull_->Wait();
+}
+
+int VoxelVolume::SamplesPerAxis() const {
+    return grid_->SamplesPerAxis();
+}
+int VoxelVolume::ChunksPerAxis() const {
+    return grid_->ChunksPerAxis();
+}
+
+void VoxelVolume::SetTransform(const glm::mat4& localToWorld) {
+    localToWorld_ = localToWorld;
+    worldToLocal_ = glm::inverse(localToWorld);
+    const float scale = glm::length(glm::vec3(localToWorld[0]));
+    worldToLocalScale_ = scale > 0.0f ? 1.0f / scale : 1.0f;
+}
+
+bool VoxelVolume::Restricted(glm::vec3 p) const {
+    for (const Restriction& r : restrictions_) {
+        if (p.x >= r.min.x && p.y >= r.min.y && p.z >= r.min.z && p.x <= r.max.x && p.y <= r.max.y &&
+            p.z <= r.max.z) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void VoxelVolume::AddRestriction(glm::vec3 localMin, glm::vec3 localMax) {
+    restrictions_.push_back({glm::min(localMin, localMax), glm::max(localMin, localMax)});
+}
+
+void VoxelVolume::ClearRestrictions() {
+    restrictions_.clear();
+}
+
+void VoxelVolume::MarkDirty(glm::ivec3 lo, glm::ivec3 hi) {
+    // A sample is read by the cells up to two samples before it (gradient of an edge's far end) and
+    // one after it (gradient of an edge's near end).
+    const int last = grid_->ChunksPerAxis() - 1;
+    const glm::ivec3 c0 = glm::clamp((lo - 2) >> voxel::kChunkShift, glm::ivec3(0), glm::ivec3(last));
+    const glm::ivec3 c1 = glm::clamp((hi + 1) >> voxel::kChunkShift, glm::ivec3(0), glm::ivec3(last));
+    for (int z = c0.z; z <= c1.z; ++z) {
+        for (int y = c0.y; y <= c1.y; ++y) {
+            for (int x = c0.x; x <= c1.x; ++x) {
+                const int idx = grid_->ChunkIndex({x, y, z});
+                if (!dirty_[static_cast<std::size_t>(idx)]) {
+                    dirty_[static_cast<std::size_t>(idx)] = 1;
+                    dirtyList_.push_back(idx);
+                }
+            }
+        }
+    }
+}
+
+void VoxelVolume::MarkAllDirty() {
+    dirtyList_.clear();
+    for (int i = 0; i < grid_->ChunkCount(); ++i) {
+        dirty_[static_cast<std::size_t>(i)] = 1;
+        dirtyList_.push_back(i);
+    }
+}
+
+// Rewrites every sample within `reach` voxels of `c` (sample coordinates) with
+// op(sample, squared distance in voxels, old density in voxels); NaN leaves the sample alone.
+template <class Op>
+bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
+    const int n = grid_->SamplesPerAxis();
+    // The outermost samples stay air so the hull is closed against the grid's faces.
+    const glm::ivec3 lo = glm::max(glm::ivec3(glm::ceil(c - reach)), glm::ivec3(1));
+    const glm::ivec3 hi = glm::min(glm::ivec3(glm::floor(c + reach)), glm::ivec3(n - 2));
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
+    const float boundVoxels = boundRadius_ / voxelSize_;
+    const glm::vec3 centreSample = -origin_ / voxelSize_;
+    const bool restricted = !restrictions_.empty();
+    // Only brushes that reach the bound pay for keeping rock inside it.
+    const bool nearBound = glm::length(c - centreSample) + reach > boundVoxels - voxel::kBandVoxels;
+    const float reach2 = reach * reach;
+    bool any = false;
+    const glm::ivec3 c0 = lo >> voxel::kChunkShift;
+    const glm::ivec3 c1 = hi >> voxel::kChunkShift;
+    for (int cz = c0.z; cz <= c1.z; ++cz) {
+        for (int cy = c0.y; cy <= c1.y; ++cy) {
+            for (int cx = c0.x; cx <= c1.x; ++cx) {
+                const glm::ivec3 chunk(cx, cy, cz);
+                const glm::ivec3 s0 = glm::max(lo, chunk * kChunkSize);
+                const glm::ivec3 s1 = glm::min(hi, chunk * kChunkSize + kChunkSize - 1);
+                const glm::vec3 nearest = glm::clamp(c, glm::vec3(s0), glm::vec3(s1));
+                if (glm::dot(nearest - c, nearest - c) > reach2) continue;
+                const int idx = grid_->ChunkIndex(chunk);
+                voxel::DensityChunk& dc = grid_->Chunk(idx);
+                const std::int8_t* src = dc.density.get();
+                std::int8_t* dst = nullptr;
+                glm::ivec3 changedLo(n), changedHi(-1);
+                for (int z = s0.z; z <= s1.z; ++z) {
+                    const float dz = static_cast<float>(z) - c.z;
+                    for (int y = s0.y; y <= s1.y; ++y) {
+                        const float dy = static_cast<float>(y) - c.y;
+                        const float rest = reach2 - dy * dy - dz * dz;
+                        if (rest < 0.0f) continue;
+                        const float dx = std::sqrt(rest);
+                        const int x0 = std::max(s0.x, static_cast<int>(std::ceil(c.x - dx)));
+                        const int x1 = std::min(s1.x, static_cast<int>(std::floor(c.x + dx)));
+                        for (int x = x0; x <= x1; ++x) {
+                            const glm::ivec3 s(x, y, z);
+                            const int k = voxel::SampleInChunk(x, y, z);
+                            const std::int8_t q = src ? src[k] : dc.fill;
+                            const float ex = static_cast<float>(x) - c.x;
+                            float v = op(s, ex * ex + dy * dy + dz * dz, voxel::Dequantize(q));
+                            if (std::isnan(v)) continue;
+                            if (nearBound) {
+                                const glm::vec3 rel = glm::vec3(s) - centreSample;
+                                v = std::max(v, std::sqrt(glm::dot(rel, rel)) - boundVoxels);
+                            }
+                            const std::int8_t nq = voxel::Quantize(v);
+                            if (nq == q) continue;
+                            if (restricted && Restricted(origin_ + glm::vec3(s) * voxelSize_)) continue;
+                            if (!dst) {
+                                dst = grid_->MutableDensity(idx);
+                                src = dst;
+                            }
+                            dst[k] = nq;
+                            changedLo = glm::min(changedLo, s);
+                            changedHi = glm::max(changedHi, s);
+                        }
+                    }
+                }
+                if (dst) {
+                    grid_->Settle(idx);
+                    MarkDirty(changedLo, changedHi);
+                    any = true;
+                }
+            }
+        }
+    }
+    return any;
+}
+
+namespace {
+
+// Rewrites one chunk row of samples with the ball's distance where it beats the old one (see
+// SetBall); returns the changed samples as bits. Samples beyond the ball's reach come out unchanged by
+// themselves (their distance saturates at the band), so whole rows are done without bounds.
+unsigned BallRow(std::int8_t* row, const float* ex2, float dyz2, float r, bool empty) {
+#if defined(__SSE2__)
+    const __m128i raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
+    const __m128i wide = _mm_srai_epi16(_mm_unpacklo_epi8(raw, raw), 8);
+    const __m128i old[2] = {_mm_srai_epi32(_mm_unpacklo_epi16(wide, wide), 16),
+                            _mm_srai_epi32(_mm_unpackhi_epi16(wide, wide), 16)};
+    __m128i next[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_loadu_ps(ex2 + 4 * h), _mm_set1_ps(dyz2)));
+        const __m128 v = empty ? _mm_sub_ps(_mm_set1_ps(r), d) : _mm_sub_ps(d, _mm_set1_ps(r));
+        // As Quantize: clamped to the band, then rounded down.
+        const __m128 f =
+            _mm_min_ps(_mm_max_ps(_mm_mul_ps(v, _mm_set1_ps(voxel::kQuantaPerVoxel)), _mm_set1_ps(-128.0f)),
+                       _mm_set1_ps(127.0f));
+        __m128i q = _mm_cvttps_epi32(f);
+        q = _mm_add_epi32(q, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(q), f)));
+        const __m128i takeNew = empty ? _mm_cmpgt_epi32(q, old[h]) : _mm_cmplt_epi32(q, old[h]);
+        next[h] = _mm_or_si128(_mm_and_si128(takeNew, q), _mm_andnot_si128(takeNew, old[h]));
+    }
+    const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(next[0], next[1]), _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(row), packed);
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, raw))) & 0xFFu;
+#else
+    unsigned changed = 0;
+    for (int x = 0; x < kChunkSize; ++x) {
+        const float d = std::sqrt(ex2[x] + dyz2);
+        const std::int8_t q = voxel::Quantize(empty ? r - d : d - r);
+        const std::int8_t nq = empty ? std::max(row[x], q) : std::min(row[x], q);
+        changed |= static_cast<unsigned>(nq != row[x]) << x;
+        row[x] = nq;
+    }
+    return changed;
+#endif
+}
+
+}  // namespace
+
+bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
+    const float reach = r + voxel::kBandVoxels;
+    const int n = grid_->SamplesPerAxis();
+    const glm::ivec3 lo = glm::max(glm::ivec3(glm::ceil(c - reach)), glm::ivec3(1));
+    const glm::ivec3 hi = glm::min(glm::ivec3(glm::floor(c + reach)), glm::ivec3(n - 2));
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
+    const float reach2 = reach * reach;
+    // A sample changes only where the ball's distance beats the old one: r - d > old for a hole,
+    // d - r < old for rock, i.e. d < r -+ old.
+    const float sign = empty ? -1.0f : 1.0f;
+    bool any = false;
+    const glm::ivec3 c0 = lo >> voxel::kChunkShift;
+    const glm::ivec3 c1 = hi >> voxel::kChunkShift;
+    for (int cz = c0.z; cz <= c1.z; ++cz) {
+        for (int cy = c0.y; cy <= c1.y; ++cy) {
+            for (int cx = c0.x; cx <= c1.x; ++cx) {
+                const glm::ivec3 chunk(cx, cy, cz);
+                const glm::ivec3 s0 = glm::max(lo, chunk * kChunkSize);
+                const glm::ivec3 s1 = glm::min(hi, chunk * kChunkSize + kChunkSize - 1);
+                const glm::vec3 nearest = glm::clamp(c, glm::vec3(s0), glm::vec3(s1));
+                const float near2 = glm::dot(nearest - c, nearest - c);
+                if (near2 > reach2) continue;
+                const int idx = grid_->ChunkIndex(chunk);
+                voxel::DensityChunk& dc = grid_->Chunk(idx);
+                if (!dc.density) {
+                    const float limit = r + sign * voxel::Dequantize(dc.fill);
+                    if (limit <= 0.0f || near2 >= limit * limit) continue;
+                }
+                std::int8_t* dst = grid_->MutableDensity(idx);
+                const int bx = cx * kChunkSize;
+                std::array<float, kChunkSize> ex2;
+                for (int x = 0; x < kChunkSize; ++x) {
+                    const float ex = static_cast<float>(bx + x) - c.x;
+                    ex2[static_cast<std::size_t>(x)] = ex * ex;
+                }
+                glm::ivec3 changedLo(n), changedHi(-1);
+                for (int z = s0.z; z <= s1.z; ++z) {
+                    const float dz = static_cast<float>(z) - c.z;
+                    for (int y = s0.y; y <= s1.y; ++y) {
+                        const float dy = static_cast<float>(y) - c.y;
+                        const float dyz2 = dy * dy + dz * dz;
+                        if (dyz2 > reach2) continue;
+                        const unsigned changed =
+                            BallRow(dst + voxel::SampleInChunk(0, y, z), ex2.data(), dyz2, r, empty);
+                        if (!changed) continue;
+                        const int first = bx + std::countr_zero(changed);
+                        const int last = bx + 31 - std::countl_zero(changed);
+                        changedLo = glm::min(changedLo, glm::ivec3(first, y, z));
+                        changedHi = glm::max(changedHi, glm::ivec3(last, y, z));
+                    }
+                }
+                grid_->Settle(idx);
+                if (changedHi.x >= 0) {
+                    MarkDirty(changedLo, changedHi);
+                    any = true;
+                }
+            }
+        }
+    }
+    return any;
+}
+
+bool VoxelVolume::ModifySphere(glm::vec3 worldCentre, glm::quat rotation, float radius, int treeDepth,
+                               int value, int mode, int dimension) {
+    if (treeDepth < 1 || dimension != 0 || !(radius > 0.0f) || !std::isfinite(radius)) return false;
+    if (!std::isfinite(worldCentre.x) || !std::isfinite(worldCentre.y) || !std::isfinite(worldCentre.z))
+        return false;
+    if (mode < 0 || mode > static_cast<int>(VoxelModifyMode::SolidPaint)) return false;
+    hull_->Wait();  // workers may be reading the grid
+
+    const glm::vec3 centre = glm::vec3(worldToLocal_ * glm::vec4(worldCentre, 1.0f));
+    const float r = radius * worldToLocalScale_ / voxelSize_;  // in voxels
+    const float strength = static_cast<float>(std::clamp(value, 0, kVoxelFullValue)) / kVoxelFullValue;
+    const auto m = static_cast<VoxelModifyMode>(mode);
+    if (m == VoxelModifyMode::SolidPaint) return PaintSphere(centre, r, std::clamp(value, 0, 255));
+    if (m == VoxelModifyMode::Smooth) return SmoothSphere(centre, r, strength);
+
+    const glm::vec3 c = (centre - origin_) / voxelSize_;  // centre in sample coordinates
+    const float reach = r + voxel::kBandVoxels;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    // Full-strength holes and balls of rock take the fast path, unless they have to keep rock inside
+    // the bound or spare restricted boxes.
+    const glm::vec3 centreSample = -origin_ / voxelSize_;
+    const bool nearBound =
+        glm::length(c - centreSample) + reach > boundRadius_ / voxelSize_ - voxel::kBandVoxels;
+    if (restrictions_.empty() && !nearBound) {
+        if (m == VoxelModifyMode::Set && strength == 1.0f) return SetBall(c, r, true);
+        if (m == VoxelModifyMode::Subtractive) return SetBall(c, r * strength, true);
+        if (m == VoxelModifyMode::Additive) return SetBall(c, r * strength, false);
+    }
+
+    switch (m) {
+        case VoxelModifyMode::Set:
+            if (strength == 1.0f) {
+                // The laser's path: most samples are air already or out of the hole's reach, and are
+                // rejected before any square root.
+                return ApplyToSphere(c, reach, [&](glm::ivec3, float d2, float old) {
+                    const float limit = r - old;
+                    if (limit <= 0.0f || d2 >= limit * limit) return nan;
+                    return r - std::sqrt(d2);
+                });
+            }
+            return ApplyToSphere(c, reach, [&](glm::ivec3, float d2, float old) {
+                const float d = std::sqrt(d2);
+                const float hole = std::max(old, r - d);
+                const float rock = std::min(old, d - r);
+                return rock + (hole - rock) * strength;
+            });
+        case VoxelModifyMode::Additive: {
+            const float rs = r * strength;
+            return ApplyToSphere(c, rs + voxel::kBandVoxels, [&](glm::ivec3, float d2, float old) {
+                const float limit = rs + old;
+                if (limit <= 0.0f || d2 >= limit * limit) return nan;
+                return std::sqrt(d2) - rs;
+            });
+        }
+        case VoxelModifyMode::Subtractive: {
+            const float rs = r * strength;
+            return ApplyToSphere(c, rs + voxel::kBandVoxels, [&](glm::ivec3, float d2, float old) {
+                const float limit = rs - old;
+                if (limit <= 0.0f || d2 >= limit * limit) return nan;
+                return rs - std::sqrt(d2);
+            });
+        }
+        case VoxelModifyMode::Rough: {
+            const glm::quat toBrush = glm::inverse(glm::normalize(rotation));
+            return ApplyToSphere(c, r, [&](glm::ivec3 s, float d2, float old) {
+                const float falloff = 1.0f - std::sqrt(d2) / r;
+                const glm::vec3 p = toBrush * (glm::vec3(s) - c) * kRoughFrequency;
+                return old + roughNoise_->At(p) * kRoughAmplitudeVoxels * strength * falloff;
+            });
+        }
+        default:
+            return false;
+    }
+}
+
+bool VoxelVolume::SmoothSphere(glm::vec3 centre, float r, float strength) {
+    const glm::vec3 c = (centre - origin_) / voxelSize_;
+    const glm::ivec3 lo = glm::ivec3(glm::floor(c - r));
+    const glm::ivec3 hi = glm::ivec3(glm::ceil(c + r));
+    // Blur from a copy, so every sample sees its neighbours as they were before the stroke.
+    const glm::ivec3 size = hi - lo + 3;
+    std::vector<float> before(static_cast<std::size_t>(size.x) * size.y * size.z);
+    auto at = [&](glm::ivec3 s) -> float& {
+        const glm::ivec3 o = s - lo + 1;
+        return before[static_cast<std::size_t>((o.z * size.y + o.y) * size.x + o.x)];
+    };
+    for (int z = lo.z - 1; z <= hi.z + 1; ++z) {
+        for (int y = lo.y - 1; y <= hi.y + 1; ++y) {
+            for (int x = lo.x - 1; x <= hi.x + 1; ++x)
+                at({x, y, z}) = voxel::Dequantize(grid_->Sample(x, y, z));
+        }
+    }
+    return ApplyToSphere(c, r, [&](glm::ivec3 s, float d2, float old) {
+        const float mean = (at(s + glm::ivec3(1, 0, 0)) + at(s - glm::ivec3(1, 0, 0)) +
+                            at(s + glm::ivec3(0, 1, 0)) + at(s - glm::ivec3(0, 1, 0)) +
+                            at(s + glm::ivec3(0, 0, 1)) + at(s - glm::ivec3(0, 0, 1)) + 2.0f * old) /
+                           8.0f;
+        const float w = strength * (1.0f - std::sqrt(d2) / r);
+        return old + (mean - old) * w;
+    });
+}
+
+bool VoxelVolume::PaintSphere(glm::vec3 centre, float r, int paint) {
+    const glm::vec3 c = (centre - origin_) / voxelSize_;
+    const int n = grid_->SamplesPerAxis();
+    const glm::ivec3 lo = glm::max(glm::ivec3(glm::floor(c - r)), glm::ivec3(0));
+    const glm::ivec3 hi = glm::min(glm::ivec3(glm::ceil(c + r)), glm::ivec3(n - 1));
+    const auto value = static_cast<std::uint8_t>(paint);
+    const float r2 = r * r;
+    bool any = false;
+    for (int z = lo.z; z <= hi.z; ++z) {
+        for (int y = lo.y; y <= hi.y; ++y) {
+            for (int x = lo.x; x <= hi.x; ++x) {
+                const glm::vec3 d = glm::vec3(x, y, z) - c;
+                if (glm::dot(d, d) > r2 || grid_->Paint(x, y, z) == value) continue;
+                if (!restrictions_.empty() && Restricted(origin_ + glm::vec3(x, y, z) * voxelSize_)) continue;
+                const glm::ivec3 s(x, y, z);
+                const int idx = grid_->ChunkIndex(s >> 3);
+                grid_->MutablePaint(idx)[voxel::SampleInChunk(x, y, z)] = value;
+                MarkDirty(s, s);
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+void VoxelVolume::ClearMeshes() {
+    hull_->Wait();
+    (void)hull_->TakeFinished();
+    for (std::size_t i = 0; i < meshes_.size(); ++i) {
+        if (meshes_[i]) {
+            meshes_[i].reset();
+            pendingChanges_.push_back(static_cast<int>(i));
+        }
+        meshSerial_[i] = rebuildSerial_;
+    }
+    triangleCount_ = 0;
+}
+
+void VoxelVolume::ResetVoxelData() {
+    hull_->Wait();
+    grid_->Clear();
+    MarkAllDirty();
+}
+
+void VoxelVolume::Reset() {
+    ClearRestrictions();
+    ClearMeshes();
+    ResetVoxelData();
+}
+
+void VoxelVolume::Fill(const DensitySource& source) {
+    hull_->Wait();
+    const float h = voxelSize_;
+    const float margin = voxel::kBandVoxels * h;
+    const int n = grid_->SamplesPerAxis();
+    const int last = grid_->ChunksPerAxis() - 1;
+    const glm::vec3 centreSample = -origin_ / h;
+    const float boundVoxels = boundRadius_ / h;
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, grid_->ChunkCount()), [&](const tbb::blocked_range<int>& range) {
+            std::array<float, voxel::kChunkSamples> block;
+            for (int idx = range.begin(); idx != range.end(); ++idx) {
+                voxel::DensityChunk& c = grid_->Chunk(idx);
+                c = voxel::DensityChunk{};
+                const glm::ivec3 chunk = grid_->ChunkCoord(idx);
+                const glm::vec3 first = origin_ + glm::vec3(chunk * kChunkSize) * h;
+                const glm::vec3 lastSample = first + glm::vec3(static_cast<float>(kChunkSize - 1) * h);
+                DensityRegion region = source.Classify(first, lastSample, margin);
+                const bool onBorder = glm::any(glm::equal(chunk, glm::ivec3(0))) ||
+                                      glm::any(glm::equal(chunk, glm::ivec3(last)));
+                const float farthest = glm::length(glm::max(glm::abs(first), glm::abs(lastSample)));
+                if (region == DensityRegion::Rock && (onBorder || farthest > boundRadius_ - margin)) {
+                    region = DensityRegion::Mixed;
+                }
+                if (region == DensityRegion::Rock) c.fill = voxel::kRock;
+                if (region != DensityRegion::Mixed) {
+                    grid_->Settle(idx);
+                    continue;
+                }
+                source.SampleBlock(first, h, kChunkSize, block.data());
+                std::int8_t* d = grid_->MutableDensity(idx);
+                const float invH = 1.0f / h;
+                for (int k = 0; k < voxel::kChunkSamples; ++k)
+                    d[k] = voxel::Quantize(block[static_cast<std::size_t>(k)] * invH);
+                // Rock stays inside the bound, and the outermost samples stay air.
+                if (onBorder || farthest > boundRadius_ - margin) {
+                    for (int k = 0; k < voxel::kChunkSamples; ++k) {
+                        const glm::ivec3 s = chunk * kChunkSize + glm::ivec3(k & 7, (k >> 3) & 7, k >> 6);
+                        const glm::vec3 rel = glm::vec3(s) - centreSample;
+                        float v =
+                            std::max(voxel::Dequantize(d[k]), std::sqrt(glm::dot(rel, rel)) - boundVoxels);
+                        if (glm::any(glm::equal(s, glm::ivec3(0))) ||
+                            glm::any(glm::equal(s, glm::ivec3(n - 1)))) {
+                            v = std::max(v, voxel::kBandVoxels);
+                        }
+                        d[k] = voxel::Quantize(v);
+                    }
+                }
+                grid_->Settle(idx);
+            }
+        });
+    MarkAllDirty();
+}
+
+void VoxelVolume::BeginRebuild() {
+    if (dirtyList_.empty()) return;
+    hull_->Wait();
+    ++rebuildSerial_;
+    for (const int idx : dirtyList_) dirty_[static_cast<std::size_t>(idx)] = 0;
+    std::vector<voxel::HullJob> jobs = JobsFor(*grid_, dirtyList_);
+    dirtyList_.clear();
+    hull_->Kick(*grid_, std::move(jobs), rebuildSerial_, voxelSize_, origin_);
+}
+
+std::shared_ptr<const VoxelSnapshot> VoxelVolume::TakeSnapshot() {
+    hull_->Wait();
+    (void)hull_->TakeFinished();  // superseded by the full rebuild below
+    // Every chunk is rebuilt now, so nothing is left dirty.
+    for (const int idx : dirtyList_) dirty_[static_cast<std::size_t>(idx)] = 0;
+    dirtyList_.clear();
+    std::vector<int> all(static_cast<std::size_t>(grid_->ChunkCount()));
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    auto batch = std::make_unique<voxel::HullBatch>();
+    batch->serial = ++rebuildSerial_;
+    batch->jobs = JobsFor(*grid_, all);
+    voxel::BuildJobs(*grid_, *batch, voxelSize_, origin_);
+
+    auto snapshot = std::make_shared<VoxelSnapshot>(grid_->ChunksPerAxis());
+    snapshot->voxelSize = voxelSize_;
+    snapshot->boundRadius = boundRadius_;
+    snapshot->grid.CopyFrom(*grid_);
+    for (const voxel::HullJob& job : batch->jobs) {
+        if (job.mesh) snapshot->meshes.push_back(CopyMesh(*job.mesh));
+    }
+    // Only chunks that have a hull, or had one, need to be in the batch the volume publishes.
+    std::erase_if(batch->jobs, [this](const voxel::HullJob& job) {
+        return !job.mesh && !meshes_[static_cast<std::size_t>(job.chunkIndex)];
+    });
+    hull_->AddFinished(std::move(batch));
+    return snapshot;
+}
+
+bool VoxelVolume::RestoreSnapshot(const VoxelSnapshot& snapshot) {
+    if (snapshot.grid.ChunksPerAxis() != grid_->ChunksPerAxis() || snapshot.voxelSize != voxelSize_ ||
+        snapshot.boundRadius != boundRadius_) {
+        return false;
+    }
+    hull_->Wait();
+    (void)hull_->TakeFinished();  // their hulls are of a field that is gone
+    grid_->CopyFrom(snapshot.grid);
+    for (const int idx : dirtyList_) dirty_[static_cast<std::size_t>(idx)] = 0;
+    dirtyList_.clear();
+
+    // The snapshot's hulls, plus an empty one for every chunk that has a hull the snapshot has not.
+    auto batch = std::make_unique<voxel::HullBatch>();
+    batch->serial = ++rebuildSerial_;
+    std::vector<std::uint8_t> covered(meshes_.size(), 0);
+    batch->jobs.reserve(snapshot.meshes.size());
+    for (const auto& m : snapshot.meshes) {
+        voxel::HullJob job;
+        job.chunkIndex = m->chunkIndex;
+        job.mayHaveSurface = true;
+        job.mesh = CopyMesh(*m);
+        covered[static_cast<std::size_t>(m->chunkIndex)] = 1;
+        batch->jobs.push_back(std::move(job));
+    }
+    for (std::size_t i = 0; i < meshes_.size(); ++i) {
+        if (meshes_[i] && !covered[i]) {
+            voxel::HullJob job;
+            job.chunkIndex = static_cast<int>(i);
+            batch->jobs.push_back(std::move(job));
+        }
+    }
+    hull_->AddFinished(std::move(batch));
+    return true;
+}
+
+void VoxelVolume::WaitForRebuild() {
+    hull_->Wait();
+}
+
+std::vector<int> VoxelVolume::SwapFinished() {
+    std::vector<int> changed = std::move(pendingChanges_);
+    pendingChanges_.clear();
+    for (auto& batch : hull_->TakeFinished()) {
+        for (voxel::HullJob& job : batch->jobs) {
+            const auto i = static_cast<std::size_t>(job.chunkIndex);
+            if (batch->serial <= meshSerial_[i]) continue;  // a newer hull is already out
+            meshSerial_[i] = batch->serial;
+            std::unique_ptr<ChunkMesh>& slot = meshes_[i];
+            if (!job.mesh && !slot) continue;
+            if (slot) triangleCount_ -= slot->TriangleCount();
+            if (job.mesh) {
+                job.mesh->version = ++versionCounter_;
+                triangleCount_ += job.mesh->TriangleCount();
+            }
+            slot = std::move(job.mesh);
+            changed.push_back(job.chunkIndex);
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return changed;
+}
+
+std::vector<int> VoxelVolume::RebuildNow() {
+    BeginRebuild();
+    WaitForRebuild();
+    return SwapFinished();
+}
+
+std::vector<int> VoxelVolume::RebuildAllNow() {
+    hull_->Wait();
+    MarkAllDirty();
+    return RebuildNow();
+}
+
+void VoxelVolume::ForEachMesh(const std::function<void(const ChunkMesh&)>& visit) const {
+    for (const auto& mesh : meshes_) {
+        if (mesh) visit(*mesh);
+    }
+}
+
+const ChunkMesh* VoxelVolume::MeshOf(int chunkIndex) const {
+    if (chunkIndex < 0 || static_cast<std::size_t>(chunkIndex) >= meshes_.size()) return nullptr;
+    return meshes_[static_cast<std::size_t>(chunkIndex)].get();
+}
+
+std::size_t VoxelVolume::MemoryBytes() const {
+    std::size_t bytes = sizeof(*this) + grid_->MemoryBytes() + dirty_.capacity() +
+                        dirtyList_.capacity() * sizeof(int) + meshes_.capacity() * sizeof(meshes_[0]) +
+                        meshSerial_.capacity() * sizeof(std::uint64_t);
+    for (const auto& m : meshes_) {
+        if (!m) continue;
+        bytes += sizeof(ChunkMesh) + m->positions.capacity() * sizeof(glm::vec3) +
+                 m->normals.capacity() * sizeof(glm::vec3) + m->paints.capacity() +
+                 m->indices.capacity() * sizeof(std::uint32_t);
+    }
+    return bytes;
+}
+
+}  // namespace velmora
