@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_assets.h"
 #include "engine/net/net.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "game/GameComponents.h"
@@ -16,6 +17,7 @@
 #include "game/planet/PlanetMgr.h"
 #include "game/services/ModelConfigGameServer.h"
 #include "game/services/RemoteConfigMgr.h"
+#include "game/shell/GameLayers.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/GameSettings.h"
 
@@ -73,6 +75,7 @@ bool GameApp::Init() {
     World& w = *world_;
     if (!OpenDisplay()) return false;
     RegisterSceneComponents(registry_);
+    RegisterPhysicsComponents(registry_);
     RegisterGameComponents(registry_);
     RegisterAudioComponents(registry_);
     resources_ = std::make_unique<Resources>(w, options_.dataDir, registry_);
@@ -141,6 +144,7 @@ bool GameApp::Init() {
     w.AddSystem(FramePhase::Input, [this] { InputPhase(); });
     w.AddSystem(FramePhase::Tweens, [this] { tweens_.Update(world_->time().deltaTime, world_->time().unscaledDeltaTime); });
     InstallVoxelWorld(w);
+    ConfigureGameLayers(InstallPhysics(w));
     w.AddSystem(FramePhase::Render, [this] {
         sceneRenderer_->Render();
         if (window_) window_->Swap();

@@ -1,6 +1,7 @@
 #include "engine/scene/voxel_world.h"
 
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/render_registry.h"
 #include "engine/scene/scene_renderer.h"
 
@@ -53,7 +54,46 @@ void VoxelVolumeGenerator::SyncAndRebuild() {
     if (volume_->HasDirtyChunks()) volume_->RebuildNow();
 }
 
-void VoxelVolumeGenerator::Awake() { Ensure(); }
+namespace {
+// The planet collider asks the volume itself, so a body meets a crater's floor right after the carve.
+class VoxelPlanetShape final : public PlanetShape {
+public:
+    VoxelPlanetShape(VoxelVolume* volume, const Transform* placement) : volume_(volume), placement_(placement) {}
+    std::optional<PlanetRayHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance) const override {
+        Sync();
+        auto hit = volume_->Raycast(origin, direction, maxDistance);
+        if (!hit) return std::nullopt;
+        return PlanetRayHit{hit->point, hit->normal, hit->distance};
+    }
+    bool SphereOverlapsSolid(Vector3 centre, float radius) const override {
+        Sync();
+        return volume_->SphereOverlapsSolid(centre, radius);
+    }
+    float SignedDistance(Vector3 point) const override {
+        Sync();
+        return volume_->SignedDistance(point);
+    }
+
+private:
+    // Queries answer where the planet is now, even when it moved earlier in this frame.
+    void Sync() const {
+        Matrix4 m = placement_->localToWorldMatrix();
+        if (m != volume_->Transform()) volume_->SetTransform(m);
+    }
+    VoxelVolume* volume_;
+    const Transform* placement_;
+};
+}  // namespace
+
+void VoxelVolumeGenerator::AttachColliders() {
+    auto shape = std::make_shared<VoxelPlanetShape>(volume_.get(), transform());
+    for (PlanetCollider* c : gameObject()->GetComponentsInChildren<PlanetCollider>(true)) c->SetShape(shape);
+}
+
+void VoxelVolumeGenerator::Awake() {
+    Ensure();
+    AttachColliders();
+}
 void VoxelVolumeGenerator::OnEnable() { RenderRegistry::Of(*world()).volumes.Add(this); }
 void VoxelVolumeGenerator::OnDisable() { RenderRegistry::Of(*world()).volumes.Remove(this); }
 

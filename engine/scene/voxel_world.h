@@ -50,6 +50,7 @@ public:
 
 private:
     void Ensure();
+    void AttachColliders();
     std::unique_ptr<VoxelVolume> volume_;
     std::unique_ptr<WorldGenerator> generator_;
 };
