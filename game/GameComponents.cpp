@@ -4,6 +4,8 @@
 #include "game/objects/PoolHelpers.h"
 #include "game/objects/SimplePool.h"
 #include "game/objects/TransformUltil.h"
+#include "game/planet/DesktopKeys.h"
+#include "game/planet/PlanetMgr.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/ResourceHolders.h"
 #include "game/ui/LoadingOverlay.h"
@@ -24,7 +26,13 @@ void RegisterGameComponents(ComponentRegistry& r) {
     r.Register<AutoDeSpawn>();
     r.Register<AutoDisable>();
     r.Register<SpawnOnceObject>();
+    r.Register<AutoClearTrail>();
+    r.Register<MyParticle>();
+    r.Register<MySpawnParticle>();
+    r.Register<ObjectComponent>();
     r.Register<MyObjectUltil>();
+    r.Register<PlanetMgr>();
+    r.Register<DesktopKeys>();
 }
 
 }  // namespace velmora

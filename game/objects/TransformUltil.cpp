@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/mesh_renderer.h"
+
 namespace velmora {
 
 Transform* TransformUltil::FindTransformRecursive(Transform* parent, const std::string& objectname) {
@@ -59,6 +61,16 @@ void MyObjectUltil::AlignBodyPart() {
         kids[k]->SetLocalPosition({0, prevY - step, z});
         kids[k]->SetLocalEulerAngles({-90, 0, 0});
     }
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+void ObjectComponent::Awake() {
+    MatDefaultColor.clear();
+    if (auto* r = GetComponent<MeshRenderer>())
+        for (Material* m : r->materials()) MatDefaultColor.push_back(m->color());
 }
 
 }  // namespace velmora

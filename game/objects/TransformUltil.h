@@ -40,3 +40,15 @@ public:
 };
 
 }  // namespace velmora
+
+namespace velmora {
+
+// Remembers the main colour of each of its renderer's materials (taking the renderer's own copies).
+class ObjectComponent : public Behaviour {
+    VELMORA_COMPONENT(ObjectComponent, Behaviour)
+public:
+    std::vector<Color> MatDefaultColor;
+    void Awake() override;
+};
+
+}  // namespace velmora

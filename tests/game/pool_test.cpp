@@ -2,6 +2,7 @@
 
 #include "game/objects/PoolHelpers.h"
 #include "game/objects/SimplePool.h"
+#include "engine/tween/tween.h"
 
 using namespace velmora;
 
@@ -105,6 +106,62 @@ TEST_F(PoolTest, AutoDeSpawnReturnsAfterItsDelayUnlessTold) {
     EXPECT_EQ(b, c);
     world.Step(0.3f);
     EXPECT_TRUE(c->activeSelf()) << "0.3 s into its new use";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PoolTest, SpawnParticleMakesItsCountAtItsIntervalThenStops) {
+    GameObject* spark = world.CreateTemplateObject("Spark");
+    GameObject* spawner = world.CreateObject("spawner");
+    world.CreateObject("point", &spawner->transform());
+    auto* sp = spawner->AddComponent<MySpawnParticle>();
+    sp->particlePrefab = TemplateRef{spark, "Effects/Spark"};
+    struct Case {
+        int count;
+        int afterHalf, afterAll;
+    } cases[] = {{5, 3, 5}, {0, 0, 0}};
+    for (auto& c : cases) {
+        sp->minEmision = sp->maxEmision = c.count;
+        sp->Play(0);
+        for (int i = 0; i < 5; ++i) world.Step(0.1f);  // 0.5 s: spawns at 0, 0.2, 0.4
+        EXPECT_EQ(sp->spawned, c.afterHalf) << c.count;
+        for (int i = 0; i < 10; ++i) world.Step(0.1f);
+        EXPECT_EQ(sp->spawned, c.afterAll) << c.count;
+        EXPECT_FALSE(sp->isPlaying);
+    }
+}
+
+TEST_F(PoolTest, ParticleProjectileFliesAheadAndReturnsAfterItsParticlesLifetime) {
+    TweenManager tweens;
+    world.SetService<TweenManager>(&tweens);
+    world.AddSystem(FramePhase::Tweens, [&] { tweens.Update(world.time().deltaTime, world.time().unscaledDeltaTime); });
+    GameObject* tpl = world.CreateTemplateObject("Bolt");
+    auto* ps = tpl->AddComponent<ParticleSystem>();
+    ps->startLifetime = 0.5f;
+    auto* mp = tpl->AddComponent<MyParticle>();
+    mp->minSpeed = mp->maxSpeed = 10.0f;
+    GameObject* b = SimplePool::Spawn(tpl, {0, 0, 0}, kQuaternionIdentity);
+    for (int i = 0; i < 4; ++i) world.Step(0.1f);
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_GT(b->transform().position().z, 1.0f);
+    for (int i = 0; i < 2; ++i) world.Step(0.1f);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(tweens.CountOnTarget(&b->transform()), 0) << "hiding kills its flight";
+
+    // A trail is cleared when its object is hidden, so the next use starts clean.
+    GameObject* rocket2 = world.CreateTemplateObject("Trail");
+    rocket2->AddComponent<TrailRenderer>()->minVertexDistance = 0.0f;
+    rocket2->AddComponent<AutoClearTrail>();
+    GameObject* r = SimplePool::Spawn(rocket2, {0, 0, 0}, kQuaternionIdentity);
+    for (int i = 0; i < 3; ++i) {
+        r->transform().SetPosition({0, 0, static_cast<float>(i)});
+        world.Step(0.01f);
+    }
+    EXPECT_GT(r->GetComponent<TrailRenderer>()->pointCount(), 1u);
+    SimplePool::Despawn(r);
+    EXPECT_EQ(r->GetComponent<TrailRenderer>()->pointCount(), 0u);
 }
 
 }  // namespace
