@@ -176,8 +176,14 @@ Routine GameMgr::ieCheckInitIAP_ADS_REMOTE() {
     adsMgr->InitAds(AdsNetwork::Applovin);
 }
 
+// Nothing starts this loop; it waits the configured banner reload time between reloads. Reloading
+// itself belongs to the ads manager, which has no banner to reload yet.
 Routine GameMgr::ieAutoReloadBannerIOS() {
-    for (;;) co_await WaitForSeconds{static_cast<float>(GameConfig::TimeDelayReloadBannerIOS)};
+    for (;;) {
+        int seconds = remoteConfigMgr ? remoteConfigMgr->Android_config.banner_reload : GameConfig::TimeDelayReloadBannerIOS;
+        // A zero reload time would spin within one frame's wait; one frame is the least it waits.
+        co_await WaitForSeconds{static_cast<float>(seconds)};
+    }
 }
 
 void GameMgr::LoadObjectAsync(const std::string& path, std::function<void(ResourceRequest&)> callbackLoadDone) {
