@@ -51,7 +51,8 @@ void VoxelVolumeGenerator::Generate() { worldGenerator().Generate(volume()); }
 void VoxelVolumeGenerator::SyncAndRebuild() {
     if (!volume_) return;
     volume_->SetTransform(transform()->localToWorldMatrix());
-    if (volume_->HasDirtyChunks()) volume_->RebuildNow();
+    // Also swaps in hulls handed over whole (a reset restored from the generator's snapshot).
+    volume_->RebuildNow();
 }
 
 namespace {
