@@ -6,6 +6,8 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/voxel/voxel_volume.h"
+#include "game/services/AudioConfig.h"
+#include "game/services/AudioMgr.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
@@ -190,6 +192,8 @@ void PlanetMgr::Explode() {
     if (GameMgr::instance && GameMgr::instance->prefabMgr)
         SimplePool::Spawn(GameMgr::instance->prefabMgr->GetPrefab(PrefabName::EffectExplosionPlanet),
                           Vector3{0.0f}, kQuaternionIdentity);
+    if (GameMgr::instance && GameMgr::instance->audioMgr)
+        GameMgr::instance->audioMgr->PlaySound(AudioConfig::Sound_Planet_Explosion, false);
 }
 
 void PlanetMgr::StartRevive() {
