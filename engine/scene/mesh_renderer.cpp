@@ -1,5 +1,6 @@
 #include "engine/scene/mesh_renderer.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -34,6 +35,32 @@ std::shared_ptr<Mesh> PrimitiveMesh(const std::string& name) {
             glm::mat3 turn = glm::mat3_cast(Euler(90, 0, 0));
             for (auto& p : m->data.positions) p = turn * p;
             for (auto& n : m->data.normals) n = turn * n;
+        }
+    } else if (name.rfind("Ring:", 0) == 0) {
+        // "Ring:inner:outer": a flat annulus in the xz plane, seen from both sides; u runs from the
+        // inner to the outer edge, v around the ring.
+        char* rest = nullptr;
+        float inner = std::strtof(name.c_str() + 5, &rest);
+        float outer = rest && *rest == ':' ? std::strtof(rest + 1, nullptr) : 0.0f;
+        if (!(inner >= 0 && outer > inner)) return nullptr;
+        const int segments = 128;
+        for (int side = 0; side < 2; ++side) {
+            auto base = static_cast<std::uint32_t>(m->data.positions.size());
+            float ny = side == 0 ? 1.0f : -1.0f;
+            for (int i = 0; i <= segments; ++i) {
+                float a = 2.0f * kPi * static_cast<float>(i) / segments;
+                Vector3 dir{std::sin(a), 0, std::cos(a)};
+                for (int e = 0; e < 2; ++e) {
+                    m->data.positions.push_back(dir * (e == 0 ? inner : outer));
+                    m->data.normals.push_back({0, ny, 0});
+                    m->data.uvs.push_back({static_cast<float>(e), static_cast<float>(i) / segments});
+                }
+            }
+            for (int i = 0; i < segments; ++i) {
+                std::uint32_t a = base + 2 * i, b = a + 1, c = a + 2, d = a + 3;
+                if (side == 0) m->data.indices.insert(m->data.indices.end(), {a, c, b, b, c, d});
+                else m->data.indices.insert(m->data.indices.end(), {a, b, c, b, d, c});
+            }
         }
     } else return nullptr;
     cache[name] = m;
