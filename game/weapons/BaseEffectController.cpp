@@ -1,0 +1,21 @@
+#include "game/weapons/BaseEffectController.h"
+
+#include "game/objects/SimplePool.h"
+#include "game/weapons/SwitchPlanetEvent.h"
+
+namespace velmora {
+
+void BaseEffectController::OnEnable() {
+    SubscribeSwitchPlanet(GameEvents::Bind(this, &BaseEffectController::OnSwitchPlanet));
+}
+
+void BaseEffectController::OnDisable() {
+    UnsubscribeSwitchPlanet(GameEvents::Bind(this, &BaseEffectController::OnSwitchPlanet));
+    isClearSurface = true;
+}
+
+void BaseEffectController::OnSwitchPlanet() {
+    SimplePool::Despawn(gameObject(), false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+#include "game/weapons/ShockwaveEffect.h"
+
+#include "game/objects/SimplePool.h"
+#include "game/planet/PlanetMgr.h"
+
+namespace velmora {
+
+void ShockwaveEffect::OnEnable() {
+    BaseEffectController::OnEnable();
+    time_temp = 0.0f;
+}
+
+void ShockwaveEffect::Update() {
+    time_temp += world()->time().deltaTime;
+    if (time_temp > timeClear) {
+        SimplePool::Despawn(gameObject(), false);
+        return;
+    }
+    if (!isClearSurface || !PlanetMgr::instance) return;
+    float share = timeClear > 0.0f ? time_temp / timeClear : 1.0f;
+    PlanetMgr::instance->ClearSurfaceAtPos(transform()->position(), PaintType::PaintShape,
+                                           Lerp(0.0f, maxRadiusClear, share), kClearHardness);
+}
+
+}  // namespace velmora

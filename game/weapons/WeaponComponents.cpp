@@ -1,0 +1,26 @@
+#include "game/weapons/WeaponComponents.h"
+
+#include "engine/assets/component_registry.h"
+#include "game/weapons/BaseBullet.h"
+#include "game/weapons/BaseEffectController.h"
+#include "game/weapons/BaseWeaponController.h"
+#include "game/weapons/DebrisController.h"
+#include "game/weapons/LaserController.h"
+#include "game/weapons/MovingObjectDirection.h"
+#include "game/weapons/ShockwaveEffect.h"
+#include "game/weapons/ThunderLightning.h"
+
+namespace velmora {
+
+void RegisterWeaponComponents(ComponentRegistry& r) {
+    r.Register<BaseWeaponController>();
+    r.Register<BaseEffectController>();
+    r.Register<BaseBullet>();
+    r.Register<DebrisController>();
+    r.Register<ShockwaveEffect>();
+    r.Register<MovingObjectDirection>();
+    r.Register<LaserController>();
+    r.Register<ThunderLightning>();
+}
+
+}  // namespace velmora
