@@ -89,8 +89,6 @@ class PlanetMgr : public Behaviour {
     // Told after every carousel slide (forward: the planet before the old one is centred). The home
     // screen keeps its planet label in step through it.
     std::function<void(bool isSlideForward)> onSlidePlanet;
-    // Deals a hit's damage to the weapon whose shield was hit; the weapons set it when they come in.
-    std::function<void(GameObject& shield, float damage)> onShieldDamage;
 
     static void Fields(FieldList<PlanetMgr>& f) {
         f.Add("weaponSelected", &PlanetMgr::weaponSelected)

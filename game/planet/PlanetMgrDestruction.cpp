@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/voxel/voxel_volume.h"
+#include "game/weapons/BaseWeaponController.h"
 #include "game/services/AudioConfig.h"
 #include "game/services/AudioMgr.h"
 #include "game/objects/PrefabsMgr.h"
@@ -134,7 +135,8 @@ void PlanetMgr::LaserDestroy() {
     if (!hit) return;
     if (hit->shield) {
         // A shield takes the beam and spares the planet under it.
-        if (onShieldDamage) onShieldDamage(*hit->shield, GameConfig::Damage_Laser);
+        if (auto* collider = hit->shield->GetComponent<Collider>())
+            if (BaseWeaponController* weapon = WeaponOfHitBody(*collider)) weapon->TakeDamage(GameConfig::Damage_Laser);
     } else {
         Vector3 jitter = world()->random().InsideUnitSphere() * kLaserJitter;
         ForceDestroyAtPos(hit->point + jitter, kLaserHoleRadius, 1, static_cast<int>(VoxelModifyMode::Set),

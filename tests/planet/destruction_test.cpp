@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/weapons/BaseWeaponController.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
 #include "game/shell/GameConfig.h"
@@ -191,14 +192,20 @@ TEST_F(PlayFixture, ReviveRegrowsRockFromTheTopAfterItsFirstWait) {
 
 // A shield between the laser and the planet takes the beam's damage, and the planet is spared; the
 // hit still sparks.
+struct ShieldStandIn : BaseWeaponController {
+    VELMORA_COMPONENT(ShieldStandIn, BaseWeaponController)
+public:
+    std::vector<float> taken;
+    void TakeDamage(float amount) override { taken.push_back(amount); }
+};
+
 TEST_F(PlayFixture, TheLaserOnAShieldDamagesItAndCarvesNothing) {
     GameObject* shield = game->world().CreateObject("shield bubble");
     shield->SetTag(Tags::Shield);
     shield->SetLayer(GameLayers::Shield);
     shield->transform().SetPosition({0.0f, 0.0f, -16.0f});
     shield->AddComponent<SphereCollider>()->radius = 1.0f;
-    std::vector<std::pair<GameObject*, float>> damage;
-    pm().onShieldDamage = [&](GameObject& hit, float amount) { damage.emplace_back(&hit, amount); };
+    auto* ship = shield->AddComponent<ShieldStandIn>();
     game->Frames(1);
 
     GameObject& laser = *pm().laserWeapon.Get();
@@ -206,12 +213,9 @@ TEST_F(PlayFixture, TheLaserOnAShieldDamagesItAndCarvesNothing) {
     laser.transform().SetRotation(kQuaternionIdentity);
     std::size_t solid = volume().SolidVoxelCount();
     pm().LaserDestroy();
-    ASSERT_EQ(damage.size(), 1u);
-    EXPECT_EQ(damage[0].first, shield);
-    EXPECT_FLOAT_EQ(damage[0].second, 3.0f);
+    EXPECT_EQ(ship->taken, (std::vector<float>{3.0f}));
     EXPECT_EQ(volume().SolidVoxelCount(), solid);
     EXPECT_EQ(game->ActiveInPool("base explosion"), 1);
-    pm().onShieldDamage = nullptr;
 }
 
 }  // namespace
