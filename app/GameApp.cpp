@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_assets.h"
+#include "engine/fx/fx.h"
 #include "engine/net/net.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
@@ -76,6 +77,7 @@ bool GameApp::Init() {
     if (!OpenDisplay()) return false;
     RegisterSceneComponents(registry_);
     RegisterPhysicsComponents(registry_);
+    RegisterFxComponents(registry_);
     RegisterGameComponents(registry_);
     RegisterAudioComponents(registry_);
     resources_ = std::make_unique<Resources>(w, options_.dataDir, registry_);

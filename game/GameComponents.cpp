@@ -10,6 +10,8 @@
 #include "game/shell/ResourceHolders.h"
 #include "game/ui/LoadingOverlay.h"
 #include "game/ui/SceneMgr.h"
+#include "game/weapons/ProjectileComponents.h"
+#include "game/weapons/WeaponComponents.h"
 
 namespace velmora {
 
@@ -33,6 +35,8 @@ void RegisterGameComponents(ComponentRegistry& r) {
     r.Register<MyObjectUltil>();
     r.Register<PlanetMgr>();
     r.Register<DesktopKeys>();
+    RegisterWeaponComponents(r);
+    RegisterProjectileComponents(r);
 }
 
 }  // namespace velmora

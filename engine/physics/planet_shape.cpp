@@ -12,3 +12,17 @@ Vector3 PlanetShape::SurfaceNormal(Vector3 p) const {
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+float PlanetShape::BallGap(Vector3 centre, float radius) const {
+    float sd = SignedDistance(centre);
+    float gap = sd - radius;
+    if (gap > 0.0f) return gap;
+    float limit = DistanceLimit();
+    // A cut-off reading says only "at least this far": the ball may still be clear of the rock.
+    if (sd >= limit * 0.999f && !SphereOverlapsSolid(centre, radius)) return 2e-3f;
+    return gap;
+}
+
+}  // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 // The solid the planet collider stands for, asked directly instead of through a mesh, so a carve is
 // felt by the very next query. Every query is in world space.
+#include <limits>
 #include <optional>
 
 #include "engine/core/math.h"
@@ -26,6 +27,12 @@ class PlanetShape {
     [[nodiscard]] virtual float SignedDistance(Vector3 point) const = 0;
     // The outward surface direction near point; by default the gradient of SignedDistance.
     [[nodiscard]] virtual Vector3 SurfaceNormal(Vector3 point) const;
+    // How far SignedDistance is exact: a shape that stores its distance in a narrow band (the voxel
+    // planet) reads no farther than this away from the rock, wherever the point is.
+    [[nodiscard]] virtual float DistanceLimit() const { return std::numeric_limits<float>::infinity(); }
+    // The gap between a ball and the rock (negative: it overlaps). Where the distance reading is cut
+    // off at its limit, a ball wider than that is asked directly whether it overlaps.
+    [[nodiscard]] float BallGap(Vector3 centre, float radius) const;
 };
 
 }  // namespace velmora

@@ -74,6 +74,7 @@ public:
         Sync();
         return volume_->SignedDistance(point);
     }
+    float DistanceLimit() const override { return volume_->DistanceBand(); }
 
 private:
     // Queries answer where the planet is now, even when it moved earlier in this frame.

@@ -135,6 +135,8 @@ class VoxelVolume {
     // Negative inside the rock. Close to the true distance (world units) within about four voxels of
     // the surface; further away it only says "deeper" (its sign stays right).
     [[nodiscard]] float SignedDistance(glm::vec3 worldPoint) const;
+    // SignedDistance is exact only this near the rock (world units); farther away it reads this much.
+    [[nodiscard]] float DistanceBand() const;
     // Paint id of the voxel nearest a world point.
     [[nodiscard]] int PaintAt(glm::vec3 worldPoint) const;
 

@@ -30,6 +30,9 @@ void DesktopKeys::Update() {
         return;
     }
     if (input->KeyDownThisFrame("R")) planets->ResetPlanet(planets->currentPlanet);
+    // Key i chooses weapon i + 1, as the weapon bar's button i does.
+    for (int i = 0; i < static_cast<int>(std::size(kWeaponKeys)); ++i)
+        if (input->KeyDownThisFrame(kWeaponKeys[i])) planets->weaponSelected = static_cast<WeaponType>(i + 1);
     if (input->KeyDownThisFrame("Tab"))
         planets->SwitchPlanet((planets->currentPlanet + 1) % std::max(1, planets->MaxPlanet()));
 }

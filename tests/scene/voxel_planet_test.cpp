@@ -58,18 +58,23 @@ TEST_F(VoxelPlanetTest, RaysMeetTheCraterFloorRightAfterACarveAndHidingRemovesTh
     EXPECT_FALSE(physics->Raycast({0, 0, -20}, {0, 0, 1}, 50, core).has_value()) << "hidden with its generator";
 }
 
-TEST_F(VoxelPlanetTest, AFastBodyHitsTheHullWithoutTunnelling) {
-    GameObject* rock = world.CreateObject("rock");
-    rock->SetLayer(11);
-    rock->transform().SetPosition({0, 0, -30});
-    auto* body = rock->AddComponent<Rigidbody>();
-    body->useGravity = false;
-    rock->AddComponent<SphereCollider>()->radius = 0.3f;
-    auto* catcher = rock->AddComponent<Catcher>();
-    body->velocity = {0, 0, 300};
-    for (int i = 0; i < 30 && catcher->hits == 0; ++i) world.Step(1 / 90.0f);
-    EXPECT_EQ(catcher->hits, 1);
-    EXPECT_NEAR(catcher->point.z, -7.8f, 0.4f);
+TEST_F(VoxelPlanetTest, FastBodiesOfAnySizeHitTheHullItselfWithoutTunnelling) {
+    // The volume keeps its distance only near the rock; a ball wider than that band must still meet
+    // the rock, not the edge of the volume's box.
+    for (float radius : {0.3f, 0.7f, 1.5f}) {
+        GameObject* rock = world.CreateObject("rock");
+        rock->SetLayer(11);
+        rock->transform().SetPosition({0, 0, -30});
+        auto* body = rock->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        rock->AddComponent<SphereCollider>()->radius = radius;
+        auto* catcher = rock->AddComponent<Catcher>();
+        body->velocity = {0, 0, 300};
+        for (int i = 0; i < 30 && catcher->hits == 0; ++i) world.Step(1 / 90.0f);
+        EXPECT_EQ(catcher->hits, 1) << radius;
+        EXPECT_NEAR(catcher->point.z, -7.8f, 0.4f) << radius;
+        world.Destroy(rock);
+    }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::optional<float> SweepSphere(const PlanetShape& shape, Vector3 a, Vector3 b,
     Vector3 delta = b - a;
     float length = glm::length(delta);
     auto at = [&](float s) { return length > 0.0f ? a + delta * (s / length) : a; };
-    auto gap = [&](float s) { return shape.SignedDistance(at(s)) - radius; };
+    auto gap = [&](float s) { return shape.BallGap(at(s), radius); };
     // Between a sample clear of the rock and one in it, find where the ball first meets it.
     auto refine = [&](float clear, float inside) {
         for (int i = 0; i < kRefine; ++i) {
@@ -126,7 +126,7 @@ void PhysicsScene::SweepPlanets(BodyRecord& b, std::vector<BeginReport>& begins)
                 for (const Planet& p : planets) {
                     if (!meets(*c, p)) continue;
                     Vector3 centre = place(probe, postPos, postRot);
-                    float g = p.record->planet->SignedDistance(centre) - probe.radius;
+                    float g = p.record->planet->BallGap(centre, probe.radius);
                     if (g < deepest) {
                         deepest = g;
                         push = p.record->planet->SurfaceNormal(centre) * -g;
@@ -175,12 +175,25 @@ void PhysicsScene::SweepPlanets(BodyRecord& b, std::vector<BeginReport>& begins)
                     hit ? glm::mix(place(probe, prePos, preRot), place(probe, endPos, postRot), *hit)
                         : place(probe, postPos, postRot);
                 float sd = shape.SignedDistance(centre);
-                float separation = sd - probe.radius;
+                float separation = shape.BallGap(centre, probe.radius);
                 if (separation > limit) continue;
                 touching = true;
                 if (was) break;  // already touching: no begin, so no contact points to work out
                 Vector3 n = shape.SurfaceNormal(centre);
-                contacts.push_back({centre - n * probe.radius, centre - n * sd, n, separation});
+                Vector3 onRock = centre - n * sd;
+                if (sd >= shape.DistanceLimit() * 0.999f || n == Vector3{0.0f}) {
+                    // Too far for the distance reading to point at the rock: look for it along the
+                    // way the ball came, then towards the shape's centre.
+                    Vector3 motion = Normalized(place(probe, endPos, postRot) - place(probe, prePos, preRot));
+                    std::optional<PlanetRayHit> ray;
+                    if (motion != Vector3{0.0f}) ray = shape.Raycast(centre, motion, probe.radius * 2.0f);
+                    if (!ray) ray = shape.Raycast(centre, Normalized(-centre), probe.radius * 2.0f);
+                    if (ray) {
+                        n = ray->normal;
+                        onRock = ray->point;
+                    }
+                }
+                contacts.push_back({centre - n * probe.radius, onRock, n, separation});
             }
             if (!touching && was && hit) touching = true;
             if (!touching) continue;

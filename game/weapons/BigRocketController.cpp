@@ -1,0 +1,27 @@
+#include "game/weapons/BigRocketController.h"
+
+#include "engine/physics/physics.h"
+#include "engine/voxel/voxel_volume.h"
+#include "game/objects/SimplePool.h"
+#include "game/planet/PlanetMgr.h"
+#include "game/services/AudioConfig.h"
+#include "game/shell/GameConfig.h"
+#include "game/weapons/ProjectileComponents.h"
+
+namespace velmora {
+
+void BigRocketController::OnCollisionEnter(const Collision& collision) {
+    if (collision.collider && collision.collider->gameObject()->CompareTag(Tags::Shield)) {
+        if (auto* ship = WeaponOfHitBody(*collision.collider)) ship->TakeDamage(GameConfig::Damage_Missile);
+    } else if (PlanetMgr::instance) {
+        PlanetMgr::instance->ForceDestroyAtPos(collision.GetContact(0).point, radiusHole, power,
+                                               static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape,
+                                               radiusSurface, 1.0f);
+    }
+    // The blast keeps the rocket's heading, so its fire sprays on along the flight.
+    if (prefabExplosion) SimplePool::Spawn(prefabExplosion, transform()->position(), transform()->rotation());
+    PlayProjectileSound(AudioConfig::Sound_Explosion_Big);
+    SimplePool::Despawn(gameObject(), false);
+}
+
+}  // namespace velmora

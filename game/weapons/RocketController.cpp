@@ -1,0 +1,72 @@
+#include "game/weapons/RocketController.h"
+
+#include "engine/physics/physics.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/voxel/voxel_volume.h"
+#include "game/objects/SimplePool.h"
+#include "game/planet/PlanetMgr.h"
+#include "game/services/AudioConfig.h"
+#include "game/shell/GameConfig.h"
+#include "game/weapons/ProjectileComponents.h"
+
+namespace velmora {
+
+void RocketController::FlyToTarget(Vector3 _targetPos, Vector3 _deltaCurve) {
+    auto* tweens = world()->Service<TweenManager>();
+    if (!tweens) return;
+    Transform& t = *transform();
+    KillTweens(*tweens, t);
+    Vector3 from = t.position();
+    Vector3 flight = _targetPos - from;
+    float bend = Magnitude(flight) / world()->random().Range(kCurveMin, kCurveMax);
+    Vector3 control = from + flight * kControlShare + Normalized(_deltaCurve) * bend;
+
+    // The flight belongs to this use of the rocket: once it is back in the pool (or out again as
+    // another rocket) the old path stops and its end does nothing.
+    UseRef use(gameObject());
+    DOPath(*tweens, t, {control, _targetPos}, PathDef{.resolution = kPathResolution, .orientToPath = true},
+           TweenDef{.isAlive = [use] { return use.Valid(); },
+                    .duration = speed,
+                    .speedBased = true,
+                    .ease = Ease::Linear,
+                    .onComplete =
+                        [this, use] {
+                            if (use.Valid()) FlyAway();
+                        }});
+    PlayProjectileSound(AudioConfig::Sound_Launch_Rocket, true);
+}
+
+void RocketController::FlyAway() {
+    auto* tweens = world()->Service<TweenManager>();
+    if (!tweens) return;
+    Transform& t = *transform();
+    KillTweens(*tweens, t);
+    UseRef use(gameObject());
+    DOMove(*tweens, t, Normalized(t.forward()) * kFlyAwayDistance,
+           TweenDef{.isAlive = [use] { return use.Valid(); },
+                    .duration = speed,
+                    .speedBased = true,
+                    .ease = Ease::Linear,
+                    .onComplete =
+                        [use] {
+                            if (GameObject* rocket = use.Get()) SimplePool::Despawn(rocket, false);
+                        }});
+}
+
+void RocketController::OnCollisionEnter(const Collision& collision) {
+    if (auto* tweens = world()->Service<TweenManager>()) KillTweens(*tweens, *transform());
+    if (collision.collider && collision.collider->gameObject()->CompareTag(Tags::Shield)) {
+        if (auto* ship = WeaponOfHitBody(*collision.collider))
+            ship->TakeDamage(GameConfig::Damage_SmallRocket);
+    } else if (PlanetMgr::instance) {
+        PlanetMgr::instance->ForceDestroyAtPos(collision.GetContact(0).point, radiusHole, power,
+                                               static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape,
+                                               radiusSurface, 1.0f);
+    }
+    if (explosionPrefab) SimplePool::Spawn(explosionPrefab, transform()->position(), kQuaternionIdentity);
+    PlayProjectileSound(AudioConfig::Sound_Explosion_Small);
+    SimplePool::Despawn(gameObject(), false);
+}
+
+}  // namespace velmora
