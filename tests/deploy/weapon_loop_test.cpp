@@ -220,4 +220,26 @@ TEST_F(WeaponLoopTest, TheLaserBurnsWhileHeldOnThePlanetAndHidesOtherwise) {
     EXPECT_EQ(Mark(WeaponType::Laser), 0.0f) << "the laser has no cool-down to mark";
 }
 
+// Weapons in flight all go back to the pool at once when the planet is reset, switched, or the
+// player goes home, whatever they were doing.
+TEST_F(WeaponLoopTest, EveryLiveWeaponGoesBackAtOnceOnResetSwitchAndHome) {
+    const char* kTemplates[] = {"Smallrocket", "ElectricBomb", "Bigrocket"};
+    auto deploy = [&] {
+        for (const char* key : {"5", "9", "2"}) {
+            g.Key(key);
+            Tap(OnPlanet());
+            g.Frames(3);
+        }
+        int live = 0;
+        for (const char* t : kTemplates) live += g.ActiveInPool(t);
+        return live;
+    };
+    for (const char* action : {"R", "Tab", "Escape"}) {
+        g.Seconds(3.0f);  // every cool-down over
+        ASSERT_GT(deploy(), 2) << "weapons in flight before " << action;
+        g.Key(action);
+        for (const char* t : kTemplates) EXPECT_EQ(g.ActiveInPool(t), 0) << t << " after " << action;
+    }
+}
+
 }  // namespace
