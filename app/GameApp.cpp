@@ -20,6 +20,7 @@
 #include "game/services/RemoteConfigMgr.h"
 #include "game/shell/GameLayers.h"
 #include "game/shell/GameMgr.h"
+#include "game/weapons/BaseWeaponController.h"
 #include "game/shell/GameSettings.h"
 
 namespace velmora {
@@ -242,7 +243,15 @@ Json GameApp::StateDump() const {
     for (auto& [prefab, pool] : SimplePool::pools(*world_).pools) {
         std::string path = resources_->TemplatePathOf(prefab);
         if (path.empty()) path = prefab->name();
-        pools[path] = {{"active", pool->ActiveCount()}, {"inactive", pool->InactiveCount()}};
+        Json entry = {{"active", pool->ActiveCount()}, {"inactive", pool->InactiveCount()}};
+        // The last damage a live clone of this template took from another weapon (its shield).
+        const BaseWeaponController* hit = nullptr;
+        for (auto& ref : pool->all)
+            if (GameObject* o = ref.Get(); o && o->activeSelf())
+                if (auto* w = o->GetComponent<BaseWeaponController>(); w && w->lastDamageTaken >= 0.0f)
+                    if (!hit || w->lastDamageFrame > hit->lastDamageFrame) hit = w;
+        if (hit) entry["lastShieldDamage"] = hit->lastDamageTaken;
+        pools[path] = entry;
     }
     j["pools"] = pools;
     Json prefs = Json::object();

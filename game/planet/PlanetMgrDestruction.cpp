@@ -136,7 +136,7 @@ void PlanetMgr::LaserDestroy() {
     if (hit->shield) {
         // A shield takes the beam and spares the planet under it.
         if (auto* collider = hit->shield->GetComponent<Collider>())
-            if (BaseWeaponController* weapon = WeaponOfHitBody(*collider)) weapon->TakeDamage(GameConfig::Damage_Laser);
+            if (BaseWeaponController* weapon = WeaponOfHitBody(*collider)) weapon->ReceiveDamage(GameConfig::Damage_Laser);
     } else {
         Vector3 jitter = world()->random().InsideUnitSphere() * kLaserJitter;
         ForceDestroyAtPos(hit->point + jitter, kLaserHoleRadius, 1, static_cast<int>(VoxelModifyMode::Set),

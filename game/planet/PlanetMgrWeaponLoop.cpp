@@ -9,6 +9,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_renderer.h"
+#include "game/services/AudioConfig.h"
+#include "game/services/AudioMgr.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
@@ -89,7 +91,10 @@ struct DeployContext {
     }
 };
 
+void PlayLaunchSound(const char* sound);
+
 void LaunchBigRocket(const DeployContext& c) {
+    PlayLaunchSound(AudioConfig::Sound_Launch_Rocket);
     GameObject* rocket = c.Spawn(PrefabName::BigRocket, c.spawn);
     if (!rocket) return;
     rocket->transform().LookAt(c.hit);
@@ -110,7 +115,19 @@ void LaunchSmallRockets(const DeployContext& c) {
     }
 }
 
+// The beam hums while it burns and falls silent the moment it is let go.
+void BeamSound(bool on) {
+    if (!GameMgr::instance || !GameMgr::instance->audioMgr) return;
+    if (on) GameMgr::instance->audioMgr->PlaySound(AudioConfig::Sound_Laser_Beam, false);
+    else GameMgr::instance->audioMgr->StopSound(AudioConfig::Sound_Laser_Beam);
+}
+
+void PlayLaunchSound(const char* sound) {
+    if (GameMgr::instance && GameMgr::instance->audioMgr) GameMgr::instance->audioMgr->PlaySound(sound, true);
+}
+
 void CallThunder(const DeployContext& c) {
+    PlayLaunchSound(AudioConfig::Sound_Thunder);
     Camera* cam = c.pm.maincam.Get();
     Vector3 up = cam ? Normalized(cam->transform()->up()) : Vector3{0.0f, 1.0f, 0.0f};
     if (GameObject* bolt = c.pm.thunderWeapon.Get())
@@ -266,18 +283,25 @@ Routine PlanetMgr::ieCheckUsingWeapon() {
                 hit = RaycastCoreShield(camPos, *aim - camPos + lift, kAimRange);
             }
             if (hit) {
-                if (laser && !laser->activeSelf()) laser->SetActive(true);
+                if (laser && !laser->activeSelf()) {
+                    laser->SetActive(true);
+                    BeamSound(true);
+                }
                 targetMousePos = hit->point;
                 if (auto* beam = laser ? laser->GetComponent<LaserController>() : nullptr)
                     beam->SetLaserToPos(hit->point, 0.0f);
                 LaserDestroy();
             } else if (laser && laser->activeSelf()) {
                 laser->SetActive(false);
+                BeamSound(false);
             }
         }
 
         if (input->PointerUpThisFrame()) {
-            if (weaponSelected == WeaponType::Laser && laser) laser->SetActive(false);
+            if (weaponSelected == WeaponType::Laser && laser && laser->activeSelf()) {
+                laser->SetActive(false);
+                BeamSound(false);
+            }
             isUsingWeapon = false;
             isRotatePlanet = false;
         }

@@ -28,7 +28,7 @@ void BaseBullet::OnTriggerEnter(Collider& other) {
     if (other.gameObject()->CompareTag(Tags::Shield)) {
         // The shield's ship is found upwards from the shield, whatever body the shield moves with.
         if (auto* ship = other.gameObject()->GetComponentInParent<BaseWeaponController>())
-            ship->TakeDamage(GameConfig::Damame_Bulletwarship);
+            ship->ReceiveDamage(GameConfig::Damame_Bulletwarship);
     } else if (PlanetMgr::instance) {
         // The hole is centred where the bullet is now, not where its trigger first touched the rock.
         PlanetMgr::instance->ForceDestroyAtPos(here, radiusHole, power,

@@ -9,6 +9,8 @@ namespace velmora {
 void BaseWeaponController::TakeDamage(float) {}
 
 void BaseWeaponController::OnEnable() {
+    lastDamageTaken = -1.0f;
+    lastDamageFrame = -1;
     SubscribeSwitchPlanet(GameEvents::Bind(this, &BaseWeaponController::OnSwitchPlanet));
 }
 
@@ -24,6 +26,16 @@ BaseWeaponController* WeaponOfHitBody(const Collider& hit) {
     Rigidbody* body = hit.attachedRigidbody();
     GameObject* owner = body ? body->gameObject() : hit.gameObject();
     return owner ? owner->GetComponent<BaseWeaponController>() : nullptr;
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+void BaseWeaponController::ReceiveDamage(float damage) {
+    lastDamageTaken = damage;
+    lastDamageFrame = world() ? world()->time().frameCount : -1;
+    TakeDamage(damage);
 }
 
 }  // namespace velmora

@@ -14,6 +14,10 @@ class BaseWeaponController : public Behaviour {
   public:
     // Damage dealt by another weapon; ordinary weapons shrug it off.
     virtual void TakeDamage(float _damage);
+    // How hits deliver damage: remembers the last amount (for the state dump), then TakeDamage.
+    void ReceiveDamage(float damage);
+    float lastDamageTaken = -1.0f;       // -1: never hit in this use
+    std::int64_t lastDamageFrame = -1;
 
   protected:
     // Subclasses that override these call the base first, so the planet-switch rule holds for all.

@@ -33,7 +33,7 @@ void ElectricBomb::OnCollisionEnter(const Collision& collision) {
     if (!isFirstTrigger) return;
     isFirstTrigger = false;
     if (collision.collider && collision.collider->gameObject()->CompareTag(Tags::Shield)) {
-        if (auto* ship = WeaponOfHitBody(*collision.collider)) ship->TakeDamage(GameConfig::Damage_Bomb);
+        if (auto* ship = WeaponOfHitBody(*collision.collider)) ship->ReceiveDamage(GameConfig::Damage_Bomb);
     } else if (PlanetMgr::instance) {
         PlanetMgr::instance->ForceDestroyAtPos(collision.GetContact(0).point, kHoleRadius, kHolePower,
                                                static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape,

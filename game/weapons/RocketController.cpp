@@ -58,7 +58,7 @@ void RocketController::OnCollisionEnter(const Collision& collision) {
     if (auto* tweens = world()->Service<TweenManager>()) KillTweens(*tweens, *transform());
     if (collision.collider && collision.collider->gameObject()->CompareTag(Tags::Shield)) {
         if (auto* ship = WeaponOfHitBody(*collision.collider))
-            ship->TakeDamage(GameConfig::Damage_SmallRocket);
+            ship->ReceiveDamage(GameConfig::Damage_SmallRocket);
     } else if (PlanetMgr::instance) {
         PlanetMgr::instance->ForceDestroyAtPos(collision.GetContact(0).point, radiusHole, power,
                                                static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape,
