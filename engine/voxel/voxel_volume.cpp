@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -139,6 +138,60 @@ void VoxelVolume::MarkDirty(glm::ivec3 lo, glm::ivec3 hi) {
     }
 }
 
+void VoxelVolume::MarkReaders(glm::ivec3 chunk, const ChangedRows& changed) {
+    // A chunk's hull reads the samples of its cells, [0, 8] on every axis from its first sample, and
+    // for gradients one sample more either side along one axis at a time: [-1, 9] on one axis with
+    // [0, 8] on the other two. Per axis, a chunk `o` after or before this one reads these of its
+    // samples: o = 0 all of them; o = -1 layer 0 with the cells, layer 1 for gradients; o = +1 layer 7
+    // for gradients.
+    // rows[ys][zs]: the changed samples (x bits) of the rows in the y and z layers of set ys and zs,
+    // where set 0 is every layer, 1 layer 0, 2 layer 1, 3 layer 7.
+    std::array<std::array<unsigned, 4>, 4> rows{};
+    for (int z = 0; z < kChunkSize; ++z) {
+        std::array<unsigned, 4> byY{};
+        for (int y = 0; y < kChunkSize; ++y) byY[0] |= changed[static_cast<std::size_t>(z * kChunkSize + y)];
+        if (!byY[0]) continue;
+        byY[1] = changed[static_cast<std::size_t>(z * kChunkSize)];
+        byY[2] = changed[static_cast<std::size_t>(z * kChunkSize + 1)];
+        byY[3] = changed[static_cast<std::size_t>(z * kChunkSize + kChunkSize - 1)];
+        const int zs = z == 0 ? 1 : (z == 1 ? 2 : (z == kChunkSize - 1 ? 3 : -1));
+        for (std::size_t ys = 0; ys < 4; ++ys) {
+            rows[ys][0] |= byY[ys];
+            if (zs >= 0) rows[ys][static_cast<std::size_t>(zs)] |= byY[ys];
+        }
+    }
+    if (!rows[0][0]) return;
+    // Per offset -1, 0, +1: the set read with the cells (-1: none) and the set read for gradients.
+    static constexpr int kCellSet[3] = {1, 0, -1};
+    static constexpr int kGradientSet[3] = {2, -1, 3};
+    static constexpr unsigned kCellX[3] = {0x01u, 0xFFu, 0u};
+    static constexpr unsigned kGradientX[3] = {0x02u, 0u, 0x80u};
+    for (int oz = 0; oz < 3; ++oz) {
+        for (int oy = 0; oy < 3; ++oy) {
+            const int cy = kCellSet[oy], gy = kGradientSet[oy], cz = kCellSet[oz], gz = kGradientSet[oz];
+            unsigned cellRows = 0;  // changed x bits of rows read with the cells in y and z
+            unsigned oneAway = 0;   // of rows read for gradients in y or in z (cells in the other)
+            auto at = [&rows](int ys, int zs) {
+                return rows[static_cast<std::size_t>(ys)][static_cast<std::size_t>(zs)];
+            };
+            if (cy >= 0 && cz >= 0) cellRows = at(cy, cz);
+            if (gy >= 0 && cz >= 0) oneAway |= at(gy, cz);
+            if (cy >= 0 && gz >= 0) oneAway |= at(cy, gz);
+            if (!cellRows && !oneAway) continue;
+            for (int ox = 0; ox < 3; ++ox) {
+                if (!(cellRows & (kCellX[ox] | kGradientX[ox])) && !(oneAway & kCellX[ox])) continue;
+                const glm::ivec3 reader = chunk + glm::ivec3(ox - 1, oy - 1, oz - 1);
+                if (!grid_->ChunkInside(reader)) continue;
+                const auto idx = static_cast<std::size_t>(grid_->ChunkIndex(reader));
+                if (!dirty_[idx]) {
+                    dirty_[idx] = 1;
+                    dirtyList_.push_back(static_cast<int>(idx));
+                }
+            }
+        }
+    }
+}
+
 void VoxelVolume::MarkAllDirty() {
     dirtyList_.clear();
     for (int i = 0; i < grid_->ChunkCount(); ++i) {
@@ -177,7 +230,7 @@ bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
                 voxel::DensityChunk& dc = grid_->Chunk(idx);
                 const std::int8_t* src = dc.density.get();
                 std::int8_t* dst = nullptr;
-                glm::ivec3 changedLo(n), changedHi(-1);
+                ChangedRows changedRows{};
                 for (int z = s0.z; z <= s1.z; ++z) {
                     const float dz = static_cast<float>(z) - c.z;
                     for (int y = s0.y; y <= s1.y; ++y) {
@@ -206,14 +259,14 @@ bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
                                 src = dst;
                             }
                             dst[k] = nq;
-                            changedLo = glm::min(changedLo, s);
-                            changedHi = glm::max(changedHi, s);
+                            changedRows[static_cast<std::size_t>(k >> voxel::kChunkShift)] |=
+                                static_cast<std::uint8_t>(1u << (x & voxel::kChunkMask));
                         }
                     }
                 }
                 if (dst) {
                     grid_->Settle(idx);
-                    MarkDirty(changedLo, changedHi);
+                    MarkReaders(chunk, changedRows);
                     any = true;
                 }
             }
@@ -299,7 +352,8 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
                     const float ex = static_cast<float>(bx + x) - c.x;
                     ex2[static_cast<std::size_t>(x)] = ex * ex;
                 }
-                glm::ivec3 changedLo(n), changedHi(-1);
+                ChangedRows changedRows{};
+                bool anyChanged = false;
                 for (int z = s0.z; z <= s1.z; ++z) {
                     const float dz = static_cast<float>(z) - c.z;
                     for (int y = s0.y; y <= s1.y; ++y) {
@@ -309,15 +363,15 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
                         const unsigned changed =
                             BallRow(dst + voxel::SampleInChunk(0, y, z), ex2.data(), dyz2, r, empty);
                         if (!changed) continue;
-                        const int first = bx + std::countr_zero(changed);
-                        const int last = bx + 31 - std::countl_zero(changed);
-                        changedLo = glm::min(changedLo, glm::ivec3(first, y, z));
-                        changedHi = glm::max(changedHi, glm::ivec3(last, y, z));
+                        changedRows[static_cast<std::size_t>((z & voxel::kChunkMask) * kChunkSize +
+                                                             (y & voxel::kChunkMask))] =
+                            static_cast<std::uint8_t>(changed);
+                        anyChanged = true;
                     }
                 }
                 grid_->Settle(idx);
-                if (changedHi.x >= 0) {
-                    MarkDirty(changedLo, changedHi);
+                if (anyChanged) {
+                    MarkReaders(chunk, changedRows);
                     any = true;
                 }
             }

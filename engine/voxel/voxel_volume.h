@@ -4,7 +4,7 @@
 //
 // Resolution. The default is 0.1 units per voxel: a laser hole of radius 1.1 is 22 voxels across and
 // reads as round, the fresh planet (radius about 8) has about 245k hull triangles, and a laser carve
-// with its hull rebuild stays well inside a frame (about 0.3 ms on one core, as bench/voxel measures
+// with its hull rebuild stays well inside a frame (about 0.25 ms on one core, as bench/voxel measures
 // it). The volume spans the sphere of `boundRadius` (10 units) around its centre; rock never extends
 // past it, so the hull is always closed.
 //
@@ -16,6 +16,7 @@
 // right after a carve hits the crater floor). `BeginRebuild` hands the chunks touched since the last
 // call to worker threads; `SwapFinished` publishes the hulls that are done. Writers (modifications,
 // reset, generation) first wait for rebuilds in flight, which normally finished long before.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -164,6 +165,10 @@ class VoxelVolume {
     [[nodiscard]] bool Restricted(glm::vec3 local) const;
     void MarkDirty(glm::ivec3 changedLo, glm::ivec3 changedHi);
     void MarkAllDirty();
+    // The changed samples of one chunk: a bit per x for each row, rows indexed z * 8 + y.
+    using ChangedRows = std::array<std::uint8_t, 64>;
+    // Marks the chunks whose hull reads any of them (the chunk itself and its neighbours).
+    void MarkReaders(glm::ivec3 chunk, const ChangedRows& changed);
     template <class Op>
     bool ApplyToSphere(glm::vec3 centreSample, float reach, const Op& op);
     // The clean sphere of the laser and the full-strength brushes: a hole (`empty`) or a ball of rock

@@ -67,6 +67,52 @@ TEST_F(VoxelHullTest, HullIsWatertightAcrossChunksAfterCarvingAndGrowing) {
     EXPECT_EQ(CheckHull(volume_).triangles, rebuilt.triangles);
 }
 
+TEST_F(VoxelHullTest, RebuildingTouchedChunksGivesExactlyTheFullRebuildsHull) {
+    // Every kind of brush, each rebuilt on its own, at points spread over chunk borders.
+    const glm::vec3 top = Top();
+    const glm::vec3 side(generator_.SurfaceRadius({1, 0, 0}), 0.0f, 0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 shift(0.13f * i, -0.05f * i, 0.29f * i);
+        ASSERT_TRUE(Carve(top + shift, 0.6f + 0.15f * i));
+        (void)volume_.RebuildNow();
+    }
+    const std::pair<VoxelModifyMode, int> brushes[] = {{VoxelModifyMode::Additive, kVoxelFullValue},
+                                                       {VoxelModifyMode::Subtractive, 9},
+                                                       {VoxelModifyMode::Set, 7},
+                                                       {VoxelModifyMode::Additive, 11},
+                                                       {VoxelModifyMode::Rough, kVoxelFullValue},
+                                                       {VoxelModifyMode::Smooth, kVoxelFullValue}};
+    float along = 0.0f;
+    for (const auto& [mode, value] : brushes) {
+        ASSERT_TRUE(Carve(side + glm::vec3(0.0f, along, 0.37f * along), 0.9f, mode, value));
+        (void)volume_.RebuildNow();
+        along += 0.45f;
+    }
+    struct Copy {
+        std::vector<glm::vec3> positions, normals;
+        std::vector<std::uint8_t> paints;
+        std::vector<std::uint32_t> indices;
+    };
+    auto copyAll = [&] {
+        std::map<int, Copy> all;
+        volume_.ForEachMesh([&](const ChunkMesh& m) {
+            all[m.chunkIndex] = {m.positions, m.normals, m.paints, m.indices};
+        });
+        return all;
+    };
+    const std::map<int, Copy> incremental = copyAll();
+    (void)volume_.RebuildAllNow();
+    const std::map<int, Copy> full = copyAll();
+    ASSERT_EQ(incremental.size(), full.size());
+    for (const auto& [chunk, mesh] : full) {
+        const auto it = incremental.find(chunk);
+        ASSERT_NE(it, incremental.end()) << "chunk " << chunk;
+        EXPECT_TRUE(it->second.positions == mesh.positions && it->second.normals == mesh.normals &&
+                    it->second.paints == mesh.paints && it->second.indices == mesh.indices)
+            << "chunk " << chunk << " was not rebuilt after a change it reads";
+    }
+}
+
 TEST_F(VoxelHullTest, CarveOpensTheHullInsideTheHole) {
     const glm::vec3 c = Top();
     auto verticesNear = [&](float from, float to) {
