@@ -20,16 +20,16 @@ AudioError ErrorFor(const std::filesystem::path& path, std::string message) {
 // SDL reads every WAV encoding it knows (PCM, float, ADPCM, ...); the stream turns it into
 // 16-bit samples at the file's own rate and channel count.
 AudioResult<std::vector<std::int16_t>> ToSigned16(const std::filesystem::path& path,
-                                                  const SDL_AudioSpec& spec, const Uint8* bytes,
+                                                  const SDL_AudioSpec& wav, const Uint8* bytes,
                                                   Uint32 length) {
     std::vector<std::int16_t> out;
-    if (spec.format == AUDIO_S16SYS) {
+    if (wav.format == AUDIO_S16SYS) {
         out.resize(length / sizeof(std::int16_t));
         std::memcpy(out.data(), bytes, out.size() * sizeof(std::int16_t));
         return out;
     }
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+        SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels, wav.freq);
     if (stream == nullptr) {
         return ErrorFor(path, std::string("unsupported sample format: ") + SDL_GetError());
     }
@@ -47,18 +47,18 @@ AudioResult<std::vector<std::int16_t>> ToSigned16(const std::filesystem::path& p
 }
 
 AudioResult<AudioClip> LoadWav(const std::filesystem::path& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &bytes, &length) == nullptr) {
+    if (SDL_LoadWAV(path.string().c_str(), &wav, &bytes, &length) == nullptr) {
         return ErrorFor(path, std::string("bad WAV file: ") + SDL_GetError());
     }
-    auto samples = ToSigned16(path, spec, bytes, length);
+    auto samples = ToSigned16(path, wav, bytes, length);
     SDL_FreeWAV(bytes);
     if (!samples) {
         return samples.Error();
     }
-    return AudioClip::FromSamples(path.string(), std::move(samples).Value(), spec.freq, spec.channels);
+    return AudioClip::FromSamples(path.string(), std::move(samples).Value(), wav.freq, wav.channels);
 }
 
 AudioResult<AudioClip> LoadOgg(const std::filesystem::path& path) {
