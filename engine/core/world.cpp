@@ -86,8 +86,8 @@ void CollectPreOrder(GameObject* o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void World::Activate(GameObject* root, bool sortByExecutionOrder) {
-    // Mark the whole subtree first so handlers see a consistent hierarchy, then dispatch.
+void World::Activate(const std::vector<GameObject*>& roots, bool sortByExecutionOrder) {
+    // Mark every subtree first so handlers see a consistent hierarchy, then dispatch.
     std::vector<GameObject*> objects;
     std::function<void(GameObject*)> mark = [&](GameObject* o) {
         if (!ShouldBeActive(o)) return;  // stays hidden, and so does its subtree
@@ -95,8 +95,8 @@ void World::Activate(GameObject* root, bool sortByExecutionOrder) {
         objects.push_back(o);
         for (auto* c : o->transform_.children_) mark(c->gameObject());
     };
-    if (!ShouldBeActive(root)) return;
-    mark(root);
+    for (auto* root : roots)
+        if (ShouldBeActive(root)) mark(root);
     std::vector<Component*> comps;
     for (auto* o : objects)
         for (auto& c : o->components_) comps.push_back(c.get());
@@ -157,7 +157,7 @@ void World::DisableComponent(Component* c) {
 
 void World::OnActiveChanged(GameObject* o) {
     if (o->activeSelf_) {
-        if (ShouldBeActive(o)) Activate(o, false);
+        if (ShouldBeActive(o)) Activate({o}, false);
     } else if (o->activeInHierarchy_) {
         Deactivate(o);
     }
@@ -167,7 +167,7 @@ void World::OnParentChanged(GameObject* o, bool wasActive) {
     bool now = ShouldBeActive(o);
     if (now && !wasActive) {
         o->activeInHierarchy_ = false;
-        Activate(o, false);
+        Activate({o}, false);
     } else if (!now && wasActive) {
         o->activeInHierarchy_ = true;
         Deactivate(o);
@@ -335,37 +335,7 @@ void World::AdoptScene(const std::vector<GameObject*>& roots) {
     }
     // Bring every root to life in one pass so start-up order follows execution order across the
     // whole batch (a scene), not root by root.
-    std::vector<GameObject*> live;
-    for (auto* root : roots)
-        if (ShouldBeActive(root)) live.push_back(root);
-    if (live.size() == 1) {
-        Activate(live[0], true);
-        return;
-    }
-    // Several roots: one synthetic activation over all of them.
-    std::vector<Component*> comps;
-    std::vector<GameObject*> objects;
-    std::function<void(GameObject*)> mark = [&](GameObject* o) {
-        if (!ShouldBeActive(o)) return;
-        o->activeInHierarchy_ = true;
-        objects.push_back(o);
-        for (auto* c : o->transform_.children_) mark(c->gameObject());
-    };
-    for (auto* r : live) mark(r);
-    for (auto* o : objects)
-        for (auto& c : o->components_) comps.push_back(c.get());
-    std::stable_sort(comps.begin(), comps.end(),
-                     [](Component* a, Component* b) { return a->Type().executionOrder < b->Type().executionOrder; });
-    for (Component* c : comps) {
-        GameObject* o = c->gameObject_;
-        if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            Guard("Awake", [&] { c->Awake(); });
-            if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        }
-        if (c->enabled_ && !c->enabledNow_) EnableComponent(c);
-    }
+    Activate(roots, true);
 }
 
 void World::DontDestroyOnLoad(GameObject* o) {

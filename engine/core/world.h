@@ -130,7 +130,7 @@ private:
     GameObject* NewObject(std::string name, bool asTemplate, Transform* parent);
     void Register(std::unique_ptr<GameObject> object);
     bool ShouldBeActive(const GameObject* o) const;
-    void Activate(GameObject* root, bool sortByExecutionOrder);
+    void Activate(const std::vector<GameObject*>& roots, bool sortByExecutionOrder);
     void Deactivate(GameObject* root);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);

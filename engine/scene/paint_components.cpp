@@ -47,26 +47,29 @@ std::vector<PaintTarget> ShownTargets(World& world) {
         if (p->isActiveAndEnabled() && p->texture()) out.push_back(p->Target());
     return out;
 }
+
+// Both painters take the component's radius and hardness at every hit, then mark every shown surface.
+template <class P>
+int HitShownSurfaces(World& world, P& painter, PainterComponent& owner, bool preview, int priority, float pressure,
+                     int seed, Vector3 position, Quaternion rotation) {
+    painter.radius = owner.radius;
+    painter.hardness = owner.hardness;
+    auto targets = ShownTargets(world);
+    int n = painter.HandleHitPoint(preview, priority, pressure, seed, position, rotation, targets);
+    if (n > 0 && !preview) ++owner.marks;
+    return n;
+}
+
 }  // namespace
 
 int SpherePainterComponent::handleHitPoint(bool preview, int priority, float pressure, int seed, Vector3 position,
                                            Quaternion rotation) {
-    painter_.radius = radius;
-    painter_.hardness = hardness;
-    auto targets = ShownTargets(*world());
-    int n = painter_.HandleHitPoint(preview, priority, pressure, seed, position, rotation, targets);
-    if (n > 0 && !preview) ++marks;
-    return n;
+    return HitShownSurfaces(*world(), painter_, *this, preview, priority, pressure, seed, position, rotation);
 }
 
 int DecalPainterComponent::handleHitPoint(bool preview, int priority, float pressure, int seed, Vector3 position,
                                           Quaternion rotation) {
-    painter_.radius = radius;
-    painter_.hardness = hardness;
-    auto targets = ShownTargets(*world());
-    int n = painter_.HandleHitPoint(preview, priority, pressure, seed, position, rotation, targets);
-    if (n > 0 && !preview) ++marks;
-    return n;
+    return HitShownSurfaces(*world(), painter_, *this, preview, priority, pressure, seed, position, rotation);
 }
 
 }  // namespace velmora
