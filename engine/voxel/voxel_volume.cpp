@@ -11,10 +11,13 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "engine/voxel/internal/density_grid.h"
 #include "engine/voxel/internal/gradient_noise.h"
 #include "engine/voxel/internal/hull_builder.h"
+#include "engine/voxel/internal/sample_changes.h"
 #include "engine/voxel/internal/voxel_snapshot.h"
 
 namespace velmora {
@@ -53,19 +56,24 @@ std::vector<voxel::HullJob> JobsFor(const voxel::DensityGrid& grid, const std::v
     return jobs;
 }
 
+// Enough replaced hulls to feed a big carve's rebuild without allocating.
+constexpr std::size_t kMaxSpareMeshes = 256;
+
 std::unique_ptr<ChunkMesh> CopyMesh(const ChunkMesh& m) {
     return std::make_unique<ChunkMesh>(m);
+}
+
+std::size_t MeshBytes(const ChunkMesh& m) {
+    return sizeof(ChunkMesh) + m.positions.capacity() * sizeof(glm::vec3) +
+           m.normals.capacity() * sizeof(glm::vec3) + m.paints.capacity() +
+           m.indices.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace
 
 std::size_t VoxelSnapshot::MemoryBytes() const {
     std::size_t bytes = sizeof(*this) + grid.MemoryBytes() + meshes.capacity() * sizeof(meshes[0]);
-    for (const auto& m : meshes) {
-        bytes += sizeof(ChunkMesh) + m->positions.capacity() * sizeof(glm::vec3) +
-                 m->normals.capacity() * sizeof(glm::vec3) + m->paints.capacity() +
-                 m->indices.capacity() * sizeof(std::uint32_t);
-    }
+    for (const auto& m : meshes) bytes += MeshBytes(*m);
     return bytes;
 }
 
@@ -74,7 +82,9 @@ VoxelVolume::VoxelVolume(const VoxelVolumeDef& def)
       boundRadius_(std::max(def.boundRadius, 0.0f)),
       grid_(std::make_unique<voxel::DensityGrid>(ChunksFor(voxelSize_, boundRadius_))),
       hull_(std::make_unique<voxel::HullBuilder>()),
-      roughNoise_(std::make_unique<voxel::GradientNoise>(kRoughSeed)) {
+      roughNoise_(std::make_unique<voxel::GradientNoise>(kRoughSeed)),
+      changes_(std::make_unique<voxel::SampleChanges>(grid_->ChunkCount())) {
+    static_assert(std::is_same_v<ChangedRows, voxel::ChunkRows>);
     const int n = grid_->SamplesPerAxis();
     origin_ = glm::vec3(-static_cast<float>(n / 2) * voxelSize_);
     const auto chunks = static_cast<std::size_t>(grid_->ChunkCount());
@@ -128,17 +138,27 @@ void VoxelVolume::MarkDirty(glm::ivec3 lo, glm::ivec3 hi) {
     for (int z = c0.z; z <= c1.z; ++z) {
         for (int y = c0.y; y <= c1.y; ++y) {
             for (int x = c0.x; x <= c1.x; ++x) {
-                const int idx = grid_->ChunkIndex({x, y, z});
-                if (!dirty_[static_cast<std::size_t>(idx)]) {
-                    dirty_[static_cast<std::size_t>(idx)] = 1;
-                    dirtyList_.push_back(idx);
-                }
+                MarkChunk(static_cast<std::size_t>(grid_->ChunkIndex({x, y, z})), kDirty | kFull);
             }
         }
     }
 }
 
-void VoxelVolume::MarkReaders(glm::ivec3 chunk, const ChangedRows& changed) {
+void VoxelVolume::MarkChunk(std::size_t index, std::uint8_t state) {
+    if (!(dirty_[index] & kDirty)) dirtyList_.push_back(static_cast<int>(index));
+    dirty_[index] |= state;
+}
+
+void VoxelVolume::BeginWrite() {
+    hull_->Wait();
+    if (changesInFlight_) {
+        changes_->Clear();
+        changesInFlight_ = false;
+    }
+}
+
+void VoxelVolume::MarkReaders(glm::ivec3 chunk, const ChangedRows& changed, std::uint8_t state,
+                              bool cornersOnly) {
     // A chunk's hull reads the samples of its cells, [0, 8] on every axis from its first sample, and
     // for gradients one sample more either side along one axis at a time: [-1, 9] on one axis with
     // [0, 8] on the other two. Per axis, a chunk `o` after or before this one reads these of its
@@ -175,29 +195,23 @@ void VoxelVolume::MarkReaders(glm::ivec3 chunk, const ChangedRows& changed) {
                 return rows[static_cast<std::size_t>(ys)][static_cast<std::size_t>(zs)];
             };
             if (cy >= 0 && cz >= 0) cellRows = at(cy, cz);
-            if (gy >= 0 && cz >= 0) oneAway |= at(gy, cz);
-            if (cy >= 0 && gz >= 0) oneAway |= at(cy, gz);
+            if (!cornersOnly && gy >= 0 && cz >= 0) oneAway |= at(gy, cz);
+            if (!cornersOnly && cy >= 0 && gz >= 0) oneAway |= at(cy, gz);
             if (!cellRows && !oneAway) continue;
             for (int ox = 0; ox < 3; ++ox) {
-                if (!(cellRows & (kCellX[ox] | kGradientX[ox])) && !(oneAway & kCellX[ox])) continue;
+                unsigned read = cellRows & kCellX[ox];
+                if (!cornersOnly) read |= (cellRows & kGradientX[ox]) | (oneAway & kCellX[ox]);
+                if (!read) continue;
                 const glm::ivec3 reader = chunk + glm::ivec3(ox - 1, oy - 1, oz - 1);
                 if (!grid_->ChunkInside(reader)) continue;
-                const auto idx = static_cast<std::size_t>(grid_->ChunkIndex(reader));
-                if (!dirty_[idx]) {
-                    dirty_[idx] = 1;
-                    dirtyList_.push_back(static_cast<int>(idx));
-                }
+                MarkChunk(static_cast<std::size_t>(grid_->ChunkIndex(reader)), state);
             }
         }
     }
 }
 
 void VoxelVolume::MarkAllDirty() {
-    dirtyList_.clear();
-    for (int i = 0; i < grid_->ChunkCount(); ++i) {
-        dirty_[static_cast<std::size_t>(i)] = 1;
-        dirtyList_.push_back(i);
-    }
+    for (std::size_t i = 0; i < dirty_.size(); ++i) MarkChunk(i, kDirty | kFull);
 }
 
 // Rewrites every sample within `reach` voxels of `c` (sample coordinates) with
@@ -228,7 +242,7 @@ bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
                 if (glm::dot(nearest - c, nearest - c) > reach2) continue;
                 const int idx = grid_->ChunkIndex(chunk);
                 voxel::DensityChunk& dc = grid_->Chunk(idx);
-                const std::int8_t* src = dc.density.get();
+                const std::int8_t* src = dc.density;
                 std::int8_t* dst = nullptr;
                 ChangedRows changedRows{};
                 for (int z = s0.z; z <= s1.z; ++z) {
@@ -266,7 +280,7 @@ bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
                 }
                 if (dst) {
                     grid_->Settle(idx);
-                    MarkReaders(chunk, changedRows);
+                    MarkReaders(chunk, changedRows, kDirty | kFull, false);
                     any = true;
                 }
             }
@@ -277,10 +291,17 @@ bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
 
 namespace {
 
+// What one row of a ball did to its samples, as bits: which changed, and which of those changed side.
+struct RowChange {
+    unsigned changed = 0;
+    unsigned flipped = 0;
+};
+
 // Rewrites one chunk row of samples with the ball's distance where it beats the old one (see
-// SetBall); returns the changed samples as bits. Samples beyond the ball's reach come out unchanged by
-// themselves (their distance saturates at the band), so whole rows are done without bounds.
-unsigned BallRow(std::int8_t* row, const float* ex2, float dyz2, float r, bool empty) {
+// SetBall). Samples beyond the ball's reach come out unchanged by themselves (their distance
+// saturates at the band), so whole rows are done without bounds.
+RowChange BallRow(std::int8_t* row, const float* ex2, float dyz2, float r, bool empty) {
+    RowChange out;
 #if defined(__SSE2__)
     const __m128i raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
     const __m128i wide = _mm_srai_epi16(_mm_unpacklo_epi8(raw, raw), 8);
@@ -301,18 +322,20 @@ unsigned BallRow(std::int8_t* row, const float* ex2, float dyz2, float r, bool e
     }
     const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(next[0], next[1]), _mm_setzero_si128());
     _mm_storel_epi64(reinterpret_cast<__m128i*>(row), packed);
-    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, raw))) & 0xFFu;
+    out.changed = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(packed, raw))) & 0xFFu;
+    // The sign bits that differ.
+    out.flipped = static_cast<unsigned>(_mm_movemask_epi8(_mm_xor_si128(packed, raw))) & 0xFFu;
 #else
-    unsigned changed = 0;
     for (int x = 0; x < kChunkSize; ++x) {
         const float d = std::sqrt(ex2[x] + dyz2);
         const std::int8_t q = voxel::Quantize(empty ? r - d : d - r);
         const std::int8_t nq = empty ? std::max(row[x], q) : std::min(row[x], q);
-        changed |= static_cast<unsigned>(nq != row[x]) << x;
+        out.changed |= static_cast<unsigned>(nq != row[x]) << x;
+        out.flipped |= static_cast<unsigned>(voxel::IsRock(nq) != voxel::IsRock(row[x])) << x;
         row[x] = nq;
     }
-    return changed;
 #endif
+    return out;
 }
 
 }  // namespace
@@ -353,25 +376,33 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
                     ex2[static_cast<std::size_t>(x)] = ex * ex;
                 }
                 ChangedRows changedRows{};
+                ChangedRows flippedRows{};
                 bool anyChanged = false;
+                bool anyFlipped = false;
                 for (int z = s0.z; z <= s1.z; ++z) {
                     const float dz = static_cast<float>(z) - c.z;
                     for (int y = s0.y; y <= s1.y; ++y) {
                         const float dy = static_cast<float>(y) - c.y;
                         const float dyz2 = dy * dy + dz * dz;
                         if (dyz2 > reach2) continue;
-                        const unsigned changed =
+                        const RowChange row =
                             BallRow(dst + voxel::SampleInChunk(0, y, z), ex2.data(), dyz2, r, empty);
-                        if (!changed) continue;
-                        changedRows[static_cast<std::size_t>((z & voxel::kChunkMask) * kChunkSize +
-                                                             (y & voxel::kChunkMask))] =
-                            static_cast<std::uint8_t>(changed);
+                        if (!row.changed) continue;
+                        const auto i = static_cast<std::size_t>((z & voxel::kChunkMask) * kChunkSize +
+                                                                (y & voxel::kChunkMask));
+                        changedRows[i] = static_cast<std::uint8_t>(row.changed);
+                        flippedRows[i] = static_cast<std::uint8_t>(row.flipped);
                         anyChanged = true;
+                        anyFlipped |= row.flipped != 0;
                     }
                 }
                 grid_->Settle(idx);
                 if (anyChanged) {
-                    MarkReaders(chunk, changedRows);
+                    // The readers rebuild only where a changed sample reaches their hull, unless a
+                    // corner of their cells changed side.
+                    changes_->Add(idx, changedRows);
+                    MarkReaders(chunk, changedRows, kDirty, false);
+                    if (anyFlipped) MarkReaders(chunk, flippedRows, kDirty | kFull, true);
                     any = true;
                 }
             }
@@ -386,7 +417,7 @@ bool VoxelVolume::ModifySphere(glm::vec3 worldCentre, glm::quat rotation, float 
     if (!std::isfinite(worldCentre.x) || !std::isfinite(worldCentre.y) || !std::isfinite(worldCentre.z))
         return false;
     if (mode < 0 || mode > static_cast<int>(VoxelModifyMode::SolidPaint)) return false;
-    hull_->Wait();  // workers may be reading the grid
+    BeginWrite();
 
     const glm::vec3 centre = glm::vec3(worldToLocal_ * glm::vec4(worldCentre, 1.0f));
     const float r = radius * worldToLocalScale_ / voxelSize_;  // in voxels
@@ -509,7 +540,7 @@ bool VoxelVolume::PaintSphere(glm::vec3 centre, float r, int paint) {
 }
 
 void VoxelVolume::ClearMeshes() {
-    hull_->Wait();
+    BeginWrite();
     (void)hull_->TakeFinished();
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         if (meshes_[i]) {
@@ -517,12 +548,13 @@ void VoxelVolume::ClearMeshes() {
             pendingChanges_.push_back(static_cast<int>(i));
         }
         meshSerial_[i] = rebuildSerial_;
+        dirty_[i] |= kDropped;
     }
     triangleCount_ = 0;
 }
 
 void VoxelVolume::ResetVoxelData() {
-    hull_->Wait();
+    BeginWrite();
     grid_->Clear();
     MarkAllDirty();
 }
@@ -534,7 +566,7 @@ void VoxelVolume::Reset() {
 }
 
 void VoxelVolume::Fill(const DensitySource& source) {
-    hull_->Wait();
+    BeginWrite();
     const float h = voxelSize_;
     const float margin = voxel::kBandVoxels * h;
     const int n = grid_->SamplesPerAxis();
@@ -546,7 +578,7 @@ void VoxelVolume::Fill(const DensitySource& source) {
             std::array<float, voxel::kChunkSamples> block;
             for (int idx = range.begin(); idx != range.end(); ++idx) {
                 voxel::DensityChunk& c = grid_->Chunk(idx);
-                c = voxel::DensityChunk{};
+                grid_->ResetChunk(idx);
                 const glm::ivec3 chunk = grid_->ChunkCoord(idx);
                 const glm::vec3 first = origin_ + glm::vec3(chunk * kChunkSize) * h;
                 const glm::vec3 lastSample = first + glm::vec3(static_cast<float>(kChunkSize - 1) * h);
@@ -591,24 +623,33 @@ void VoxelVolume::BeginRebuild() {
     if (dirtyList_.empty()) return;
     hull_->Wait();
     ++rebuildSerial_;
-    for (const int idx : dirtyList_) dirty_[static_cast<std::size_t>(idx)] = 0;
     std::vector<voxel::HullJob> jobs = JobsFor(*grid_, dirtyList_);
     dirtyList_.clear();
-    hull_->Kick(*grid_, std::move(jobs), rebuildSerial_, voxelSize_, origin_);
+    for (voxel::HullJob& job : jobs) {
+        std::uint8_t& state = dirty_[static_cast<std::size_t>(job.chunkIndex)];
+        job.mustRebuild = (state & (kFull | kDropped)) != 0;
+        state = 0;
+        if (spareMeshes_.empty() || !job.mayHaveSurface) continue;
+        job.spare = std::move(spareMeshes_.back());
+        spareMeshes_.pop_back();
+    }
+    hull_->Kick(*grid_, *changes_, std::move(jobs), rebuildSerial_, voxelSize_, origin_);
+    changesInFlight_ = true;
 }
 
 std::shared_ptr<const VoxelSnapshot> VoxelVolume::TakeSnapshot() {
-    hull_->Wait();
+    BeginWrite();
     (void)hull_->TakeFinished();  // superseded by the full rebuild below
-    // Every chunk is rebuilt now, so nothing is left dirty.
-    for (const int idx : dirtyList_) dirty_[static_cast<std::size_t>(idx)] = 0;
+    // Every chunk is rebuilt now, so nothing is left dirty and every hull is whole again.
+    std::fill(dirty_.begin(), dirty_.end(), std::uint8_t{0});
     dirtyList_.clear();
+    changes_->Clear();
     std::vector<int> all(static_cast<std::size_t>(grid_->ChunkCount()));
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
     auto batch = std::make_unique<voxel::HullBatch>();
     batch->serial = ++rebuildSerial_;
     batch->jobs = JobsFor(*grid_, all);
-    voxel::BuildJobs(*grid_, *batch, voxelSize_, origin_);
+    voxel::BuildJobs(*grid_, nullptr, *batch, voxelSize_, origin_);
 
     auto snapshot = std::make_shared<VoxelSnapshot>(grid_->ChunksPerAxis());
     snapshot->voxelSize = voxelSize_;
@@ -630,11 +671,13 @@ bool VoxelVolume::RestoreSnapshot(const VoxelSnapshot& snapshot) {
         snapshot.boundRadius != boundRadius_) {
         return false;
     }
-    hull_->Wait();
+    BeginWrite();
     (void)hull_->TakeFinished();  // their hulls are of a field that is gone
     grid_->CopyFrom(snapshot.grid);
-    for (const int idx : dirtyList_) dirty_[static_cast<std::size_t>(idx)] = 0;
+    // The snapshot's hulls replace every one, so nothing is left dirty.
+    std::fill(dirty_.begin(), dirty_.end(), std::uint8_t{0});
     dirtyList_.clear();
+    changes_->Clear();
 
     // The snapshot's hulls, plus an empty one for every chunk that has a hull the snapshot has not.
     auto batch = std::make_unique<voxel::HullBatch>();
@@ -667,11 +710,19 @@ void VoxelVolume::WaitForRebuild() {
 std::vector<int> VoxelVolume::SwapFinished() {
     std::vector<int> changed = std::move(pendingChanges_);
     pendingChanges_.clear();
+    auto keepSpare = [this](std::unique_ptr<ChunkMesh> mesh) {
+        if (mesh && spareMeshes_.size() < kMaxSpareMeshes) spareMeshes_.push_back(std::move(mesh));
+    };
     for (auto& batch : hull_->TakeFinished()) {
         for (voxel::HullJob& job : batch->jobs) {
+            keepSpare(std::move(job.spare));
             const auto i = static_cast<std::size_t>(job.chunkIndex);
-            if (batch->serial <= meshSerial_[i]) continue;  // a newer hull is already out
+            if (batch->serial <= meshSerial_[i]) {  // a newer hull is already out
+                keepSpare(std::move(job.mesh));
+                continue;
+            }
             meshSerial_[i] = batch->serial;
+            if (job.unchanged) continue;  // the published hull is still this chunk's
             std::unique_ptr<ChunkMesh>& slot = meshes_[i];
             if (!job.mesh && !slot) continue;
             if (slot) triangleCount_ -= slot->TriangleCount();
@@ -679,7 +730,7 @@ std::vector<int> VoxelVolume::SwapFinished() {
                 job.mesh->version = ++versionCounter_;
                 triangleCount_ += job.mesh->TriangleCount();
             }
-            slot = std::move(job.mesh);
+            keepSpare(std::exchange(slot, std::move(job.mesh)));
             changed.push_back(job.chunkIndex);
         }
     }
@@ -715,12 +766,8 @@ std::size_t VoxelVolume::MemoryBytes() const {
     std::size_t bytes = sizeof(*this) + grid_->MemoryBytes() + dirty_.capacity() +
                         dirtyList_.capacity() * sizeof(int) + meshes_.capacity() * sizeof(meshes_[0]) +
                         meshSerial_.capacity() * sizeof(std::uint64_t);
-    for (const auto& m : meshes_) {
-        if (!m) continue;
-        bytes += sizeof(ChunkMesh) + m->positions.capacity() * sizeof(glm::vec3) +
-                 m->normals.capacity() * sizeof(glm::vec3) + m->paints.capacity() +
-                 m->indices.capacity() * sizeof(std::uint32_t);
-    }
+    for (const auto& m : meshes_) bytes += m ? MeshBytes(*m) : 0;
+    for (const auto& m : spareMeshes_) bytes += MeshBytes(*m);
     return bytes;
 }
 

@@ -4,7 +4,7 @@
 //
 // Resolution. The default is 0.1 units per voxel: a laser hole of radius 1.1 is 22 voxels across and
 // reads as round, the fresh planet (radius about 8) has about 245k hull triangles, and a laser carve
-// with its hull rebuild stays well inside a frame (about 0.25 ms on one core, as bench/voxel measures
+// with its hull rebuild stays well inside a frame (about 0.2 ms on one core, as bench/voxel measures
 // it). The volume spans the sphere of `boundRadius` (10 units) around its centre; rock never extends
 // past it, so the hull is always closed.
 //
@@ -14,8 +14,9 @@
 //
 // Threads. Modifications and queries run on the main thread and see the density at once (a ray cast
 // right after a carve hits the crater floor). `BeginRebuild` hands the chunks touched since the last
-// call to worker threads; `SwapFinished` publishes the hulls that are done. Writers (modifications,
-// reset, generation) first wait for rebuilds in flight, which normally finished long before.
+// call to worker threads, which keep the hull of a chunk that the changes cannot have moved;
+// `SwapFinished` publishes the hulls that are done. Writers (modifications, reset, generation) first
+// wait for rebuilds in flight, which normally finished long before.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,7 @@ namespace voxel {
 class DensityGrid;
 class HullBuilder;
 class GradientNoise;
+class SampleChanges;
 }  // namespace voxel
 
 struct VoxelVolumeDef {
@@ -163,12 +165,22 @@ class VoxelVolume {
     [[nodiscard]] float DensityVoxels(glm::vec3 local) const;  // trilinear, in voxels
     [[nodiscard]] glm::vec3 GradientAt(glm::vec3 local) const;
     [[nodiscard]] bool Restricted(glm::vec3 local) const;
+    // Writers call this first: it waits for rebuilds in flight (workers read the grid and the sample
+    // changes) and then forgets the changes those rebuilds were given.
+    void BeginWrite();
+    // Dirty states of a chunk, as bits: `kDirty` is set for every chunk in the dirty list; `kFull`
+    // when its next build must not be skipped, because its cells' corners may have changed side or
+    // its samples changed without being recorded; `kDropped` when its hull was dropped by ClearMeshes
+    // (its next build, whenever it comes, is a full one).
+    static constexpr std::uint8_t kDirty = 1, kFull = 2, kDropped = 4;
     void MarkDirty(glm::ivec3 changedLo, glm::ivec3 changedHi);
     void MarkAllDirty();
+    void MarkChunk(std::size_t index, std::uint8_t state);
     // The changed samples of one chunk: a bit per x for each row, rows indexed z * 8 + y.
     using ChangedRows = std::array<std::uint8_t, 64>;
-    // Marks the chunks whose hull reads any of them (the chunk itself and its neighbours).
-    void MarkReaders(glm::ivec3 chunk, const ChangedRows& changed);
+    // Marks the chunks whose hull reads any of them (the chunk itself and its neighbours) with
+    // `state`; with `cornersOnly`, only the chunks that read them as corners of their cells.
+    void MarkReaders(glm::ivec3 chunk, const ChangedRows& changed, std::uint8_t state, bool cornersOnly);
     template <class Op>
     bool ApplyToSphere(glm::vec3 centreSample, float reach, const Op& op);
     // The clean sphere of the laser and the full-strength brushes: a hole (`empty`) or a ball of rock
@@ -188,12 +200,19 @@ class VoxelVolume {
     std::unique_ptr<voxel::DensityGrid> grid_;
     std::unique_ptr<voxel::HullBuilder> hull_;
     std::unique_ptr<voxel::GradientNoise> roughNoise_;
+    // Samples changed by clean holes and balls since the last BeginRebuild, so that its rebuild can
+    // keep the hulls they do not reach. Handed to that rebuild's workers, and cleared at the next
+    // write once they are done.
+    std::unique_ptr<voxel::SampleChanges> changes_;
+    bool changesInFlight_ = false;
     std::vector<Restriction> restrictions_;
 
-    std::vector<std::uint8_t> dirty_;
+    std::vector<std::uint8_t> dirty_;  // per chunk: kDirty | kFull | kDropped
     std::vector<int> dirtyList_;
     std::vector<std::unique_ptr<ChunkMesh>> meshes_;
     std::vector<std::uint64_t> meshSerial_;  // rebuild serial of each published mesh
+    // Replaced hulls kept for their storage, handed to the next rebuild's jobs.
+    std::vector<std::unique_ptr<ChunkMesh>> spareMeshes_;
     std::vector<int> pendingChanges_;
     std::uint64_t rebuildSerial_ = 0;
     std::uint64_t versionCounter_ = 0;

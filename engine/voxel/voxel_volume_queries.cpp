@@ -171,7 +171,7 @@ std::size_t VoxelVolume::SolidVoxelCount() const {
             continue;
         }
         count += static_cast<std::size_t>(
-            std::count_if(c.density.get(), c.density.get() + voxel::kChunkSamples, voxel::IsRock));
+            std::count_if(c.density, c.density + voxel::kChunkSamples, voxel::IsRock));
     }
     return count;
 }

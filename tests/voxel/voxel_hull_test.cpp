@@ -1,7 +1,9 @@
 // The marching-cubes hull: closed, facing the air, rebuilt only where and when it changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -49,6 +51,34 @@ HullCheck CheckHull(const VoxelVolume& volume) {
     return out;
 }
 
+// Every chunk's hull as the volume has it now must be bit for bit what rebuilding every chunk from
+// the density gives.
+void ExpectSameAsFullRebuild(VoxelVolume& volume) {
+    struct Copy {
+        std::vector<glm::vec3> positions, normals;
+        std::vector<std::uint8_t> paints;
+        std::vector<std::uint32_t> indices;
+    };
+    auto copyAll = [&] {
+        std::map<int, Copy> all;
+        volume.ForEachMesh([&](const ChunkMesh& m) {
+            all[m.chunkIndex] = {m.positions, m.normals, m.paints, m.indices};
+        });
+        return all;
+    };
+    const std::map<int, Copy> incremental = copyAll();
+    (void)volume.RebuildAllNow();
+    const std::map<int, Copy> full = copyAll();
+    ASSERT_EQ(incremental.size(), full.size());
+    for (const auto& [chunk, mesh] : full) {
+        const auto it = incremental.find(chunk);
+        ASSERT_NE(it, incremental.end()) << "chunk " << chunk;
+        EXPECT_TRUE(it->second.positions == mesh.positions && it->second.normals == mesh.normals &&
+                    it->second.paints == mesh.paints && it->second.indices == mesh.indices)
+            << "chunk " << chunk << " was not rebuilt after a change it reads";
+    }
+}
+
 TEST_F(VoxelHullTest, HullIsWatertightAcrossChunksAfterCarvingAndGrowing) {
     // Carves across chunk borders, a tunnel through the crust, and regrown rock.
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(Carve(Top() + glm::vec3(0.37f * i, -0.2f * i, 0.11f * i), 1.1f));
@@ -88,29 +118,56 @@ TEST_F(VoxelHullTest, RebuildingTouchedChunksGivesExactlyTheFullRebuildsHull) {
         (void)volume_.RebuildNow();
         along += 0.45f;
     }
-    struct Copy {
-        std::vector<glm::vec3> positions, normals;
-        std::vector<std::uint8_t> paints;
-        std::vector<std::uint32_t> indices;
-    };
-    auto copyAll = [&] {
-        std::map<int, Copy> all;
-        volume_.ForEachMesh([&](const ChunkMesh& m) {
-            all[m.chunkIndex] = {m.positions, m.normals, m.paints, m.indices};
-        });
-        return all;
-    };
-    const std::map<int, Copy> incremental = copyAll();
-    (void)volume_.RebuildAllNow();
-    const std::map<int, Copy> full = copyAll();
-    ASSERT_EQ(incremental.size(), full.size());
-    for (const auto& [chunk, mesh] : full) {
-        const auto it = incremental.find(chunk);
-        ASSERT_NE(it, incremental.end()) << "chunk " << chunk;
-        EXPECT_TRUE(it->second.positions == mesh.positions && it->second.normals == mesh.normals &&
-                    it->second.paints == mesh.paints && it->second.indices == mesh.indices)
-            << "chunk " << chunk << " was not rebuilt after a change it reads";
+    ExpectSameAsFullRebuild(volume_);
+}
+
+TEST_F(VoxelHullTest, HullsKeptAfterCarvingMatchAFullRebuild) {
+    // A held laser drilling on, craters overlapping across chunk borders, several carves in one
+    // frame, and rock grown back into a crater: the rebuild keeps every hull a change cannot reach,
+    // and what it keeps must be exactly what building it again would give.
+    const glm::vec3 top = Top();
+    for (int frame = 0; frame < 12; ++frame) {
+        ASSERT_TRUE(Carve(top * (1.0f - 0.012f * frame), 1.1f));
+        (void)volume_.RebuildNow();
     }
+    std::mt19937 rng(5);
+    std::normal_distribution<float> g;
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int carve = 0; carve < 1 + frame % 3; ++carve) {
+            const glm::vec3 dir = glm::normalize(glm::vec3(g(rng), std::abs(g(rng)) + 1.0f, g(rng)));
+            const auto mode = u(rng) < 0.8f ? VoxelModifyMode::Set : VoxelModifyMode::Additive;
+            (void)Carve(dir * (6.5f + 2.0f * u(rng)), 0.4f + 1.6f * u(rng), mode);
+        }
+        (void)volume_.RebuildNow();
+    }
+    ExpectSameAsFullRebuild(volume_);
+}
+
+TEST_F(VoxelHullTest, ChunksRebuiltAfterClearingMeshesAreBuiltWhole) {
+    // Clearing drops every hull; the chunks a later carve rebuilds must get their whole hulls back,
+    // also those the carve's changes do not reach. A far-away restriction sends the same carve down
+    // the general path, which rebuilds every reader in full: both must end with the same hulls.
+    VoxelVolume general;
+    generator_.Generate(general);
+    general.AddRestriction(glm::vec3(100.0f), glm::vec3(101.0f));
+    auto hullsAfterClearAndCarve = [&](VoxelVolume& volume) {
+        (void)volume.RebuildNow();
+        volume.ClearMeshes();
+        (void)volume.SwapFinished();
+        for (int i = 0; i < 6; ++i) {
+            const glm::vec3 dir = glm::normalize(glm::vec3(0.3f * i - 0.7f, 1.0f, 0.2f * i - 0.5f));
+            EXPECT_TRUE(volume.ModifySphere(dir * generator_.SurfaceRadius(dir), glm::quat(1, 0, 0, 0), 1.1f,
+                                            6, kVoxelFullValue, 0, 0));
+        }
+        (void)volume.RebuildNow();
+        std::map<int, std::size_t> triangles;
+        volume.ForEachMesh([&](const ChunkMesh& m) { triangles[m.chunkIndex] = m.TriangleCount(); });
+        return triangles;
+    };
+    const auto fast = hullsAfterClearAndCarve(volume_);
+    EXPECT_GT(fast.size(), 100u);
+    EXPECT_EQ(fast, hullsAfterClearAndCarve(general));
 }
 
 TEST_F(VoxelHullTest, CarveOpensTheHullInsideTheHole) {

@@ -6,7 +6,23 @@ namespace velmora::voxel {
 
 DensityGrid::DensityGrid(int chunksPerAxis)
     : chunks_(chunksPerAxis),
-      data_(static_cast<std::size_t>(chunksPerAxis) * chunksPerAxis * chunksPerAxis) {}
+      data_(static_cast<std::size_t>(chunksPerAxis) * chunksPerAxis * chunksPerAxis),
+      pool_(std::make_unique<SampleBlockPool>(kChunkSamples)) {}
+
+DensityGrid::~DensityGrid() = default;  // the pool takes every block with it
+
+void DensityGrid::Release(DensityChunk& c) {
+    pool_->Give(c.density);
+    pool_->Give(c.paint);
+    c.density = nullptr;
+    c.paint = nullptr;
+}
+
+void DensityGrid::ResetChunk(int index) {
+    DensityChunk& c = Chunk(index);
+    Release(c);
+    c = DensityChunk{};
+}
 
 std::uint8_t DensityGrid::Paint(int x, int y, int z) const {
     const unsigned n = static_cast<unsigned>(SamplesPerAxis());
@@ -21,25 +37,25 @@ std::uint8_t DensityGrid::Paint(int x, int y, int z) const {
 std::int8_t* DensityGrid::MutableDensity(int index) {
     DensityChunk& c = Chunk(index);
     if (!c.density) {
-        c.density = std::make_unique_for_overwrite<std::int8_t[]>(kChunkSamples);
-        std::fill_n(c.density.get(), kChunkSamples, c.fill);
+        c.density = static_cast<std::int8_t*>(pool_->Take());
+        std::fill_n(c.density, kChunkSamples, c.fill);
     }
-    return c.density.get();
+    return c.density;
 }
 
 std::uint8_t* DensityGrid::MutablePaint(int index) {
     DensityChunk& c = Chunk(index);
     if (!c.paint) {
-        c.paint = std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSamples);
-        std::fill_n(c.paint.get(), kChunkSamples, c.paintFill);
+        c.paint = static_cast<std::uint8_t*>(pool_->Take());
+        std::fill_n(c.paint, kChunkSamples, c.paintFill);
     }
-    return c.paint.get();
+    return c.paint;
 }
 
 void DensityGrid::Settle(int index) {
     DensityChunk& c = Chunk(index);
     if (c.density) {
-        const std::int8_t* d = c.density.get();
+        const std::int8_t* d = c.density;
         std::int8_t lo = d[0];
         std::int8_t hi = d[0];
         for (int i = 1; i < kChunkSamples; ++i) {
@@ -48,23 +64,25 @@ void DensityGrid::Settle(int index) {
         }
         if (lo == hi) {
             c.fill = lo;
-            c.density.reset();
+            pool_->Give(c.density);
+            c.density = nullptr;
         }
         c.sides = static_cast<std::uint8_t>((lo < 0 ? kHasRock : 0) | (hi >= 0 ? kHasAir : 0));
     }
     if (!c.density) c.sides = IsRock(c.fill) ? kHasRock : kHasAir;
     if (c.paint) {
         const std::uint8_t first = c.paint[0];
-        if (std::all_of(c.paint.get(), c.paint.get() + kChunkSamples,
-                        [first](std::uint8_t v) { return v == first; })) {
+        if (std::all_of(c.paint, c.paint + kChunkSamples, [first](std::uint8_t v) { return v == first; })) {
             c.paintFill = first;
-            c.paint.reset();
+            pool_->Give(c.paint);
+            c.paint = nullptr;
         }
     }
 }
 
 void DensityGrid::Clear() {
     for (DensityChunk& c : data_) {
+        Release(c);
         c = DensityChunk{};
     }
 }
@@ -79,16 +97,18 @@ void DensityGrid::CopyFrom(const DensityGrid& other) {
         c.paintFill = o.paintFill;
         c.sides = o.sides;
         if (o.density) {
-            if (!c.density) c.density = std::make_unique_for_overwrite<std::int8_t[]>(kChunkSamples);
-            std::copy_n(o.density.get(), kChunkSamples, c.density.get());
+            if (!c.density) c.density = static_cast<std::int8_t*>(pool_->Take());
+            std::copy_n(o.density, kChunkSamples, c.density);
         } else {
-            c.density.reset();
+            pool_->Give(c.density);
+            c.density = nullptr;
         }
         if (o.paint) {
-            if (!c.paint) c.paint = std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSamples);
-            std::copy_n(o.paint.get(), kChunkSamples, c.paint.get());
+            if (!c.paint) c.paint = static_cast<std::uint8_t*>(pool_->Take());
+            std::copy_n(o.paint, kChunkSamples, c.paint);
         } else {
-            c.paint.reset();
+            pool_->Give(c.paint);
+            c.paint = nullptr;
         }
     }
 }

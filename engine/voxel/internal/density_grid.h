@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/voxel/internal/sample_block_pool.h"
+
 namespace velmora::voxel {
 
 inline constexpr int kChunkSize = 8;  // samples per chunk along each axis
@@ -38,12 +40,13 @@ inline constexpr std::int8_t kRock = -128;
 inline constexpr std::uint8_t kHasRock = 1;
 inline constexpr std::uint8_t kHasAir = 2;
 
+// A chunk's samples. The per-sample arrays belong to the grid's block pool; only the grid sets them.
 struct DensityChunk {
     std::int8_t fill = kAir;       // the value of every sample when `density` is null
     std::uint8_t paintFill = 0;    // the paint of every sample when `paint` is null
     std::uint8_t sides = kHasAir;  // which sides of the surface its samples lie on (kHasRock | kHasAir)
-    std::unique_ptr<std::int8_t[]> density;
-    std::unique_ptr<std::uint8_t[]> paint;
+    std::int8_t* density = nullptr;
+    std::uint8_t* paint = nullptr;
 
     [[nodiscard]] bool Uniform() const { return !density; }
 };
@@ -55,6 +58,9 @@ struct DensityChunk {
 class DensityGrid {
   public:
     explicit DensityGrid(int chunksPerAxis);
+    ~DensityGrid();
+    DensityGrid(const DensityGrid&) = delete;
+    DensityGrid& operator=(const DensityGrid&) = delete;
 
     [[nodiscard]] int ChunksPerAxis() const { return chunks_; }
     [[nodiscard]] int SamplesPerAxis() const { return chunks_ * kChunkSize; }
@@ -89,6 +95,8 @@ class DensityGrid {
     // After writing a chunk: gives its memory back once every sample holds the same value again,
     // and records which sides of the surface its samples are on.
     void Settle(int index);
+    // Makes one chunk all air, unpainted (safe to call for different chunks from several threads).
+    void ResetChunk(int index);
     void Clear();
     // Makes this grid an exact copy of `other` (same size), reusing the sample storage it has.
     void CopyFrom(const DensityGrid& other);
@@ -96,8 +104,11 @@ class DensityGrid {
     [[nodiscard]] std::size_t MemoryBytes() const;
 
   private:
+    void Release(DensityChunk& c);
+
     int chunks_;
     std::vector<DensityChunk> data_;
+    std::unique_ptr<SampleBlockPool> pool_;
 };
 
 }  // namespace velmora::voxel

@@ -10,13 +10,21 @@
 
 #include "engine/voxel/chunk_mesh.h"
 #include "engine/voxel/internal/density_grid.h"
+#include "engine/voxel/internal/sample_changes.h"
 
 namespace velmora::voxel {
 
 struct HullJob {
     int chunkIndex = -1;
-    bool mayHaveSurface = false;      // false: the chunk's neighbourhood is all rock or all air
+    bool mayHaveSurface = false;  // false: the chunk's neighbourhood is all rock or all air
+    // False when the chunk's cell corners kept their sides since its last build and only the batch's
+    // sample changes can have moved its hull; the build then first checks whether they reach it.
+    bool mustRebuild = true;
+    bool unchanged = false;           // result: the hull is the one of the last build; keep it
     std::unique_ptr<ChunkMesh> mesh;  // result; null means "no hull here"
+    // Storage of a replaced hull to build into, so a rebuild reuses memory instead of allocating;
+    // still here after the build when the chunk turned out to have no hull.
+    std::unique_ptr<ChunkMesh> spare;
 };
 
 struct HullBatch {
@@ -32,8 +40,10 @@ class HullBuilder {
     HullBuilder(const HullBuilder&) = delete;
     HullBuilder& operator=(const HullBuilder&) = delete;
 
-    void Kick(const DensityGrid& grid, std::vector<HullJob> jobs, std::uint64_t serial, float voxelSize,
-              glm::vec3 origin);
+    // `changes` are the samples changed since the last batch; the volume keeps them unchanged until
+    // the batch is done.
+    void Kick(const DensityGrid& grid, const SampleChanges& changes, std::vector<HullJob> jobs,
+              std::uint64_t serial, float voxelSize, glm::vec3 origin);
     void Wait();
     // Hands over a batch whose meshes are already built, to be taken with the others, in order.
     void AddFinished(std::unique_ptr<HullBatch> batch);
@@ -48,11 +58,13 @@ class HullBuilder {
 };
 
 // Builds the meshes of every job of the batch on the calling thread and the workers, and returns once
-// they are all built.
-void BuildJobs(const DensityGrid& grid, HullBatch& batch, float voxelSize, glm::vec3 origin);
+// they are all built. `changes` may be null when every job must be rebuilt.
+void BuildJobs(const DensityGrid& grid, const SampleChanges* changes, HullBatch& batch, float voxelSize,
+               glm::vec3 origin);
 
-// Builds one chunk's hull from the grid; null when the chunk has no surface.
-[[nodiscard]] std::unique_ptr<ChunkMesh> BuildChunkMesh(const DensityGrid& grid, int chunkIndex,
-                                                        float voxelSize, glm::vec3 origin);
+// Builds one job's hull from the grid (null when the chunk has no surface), or finds it unchanged.
+// The hull is built into the job's spare mesh when it has one, so its storage is reused.
+void BuildChunkMesh(const DensityGrid& grid, const SampleChanges* changes, float voxelSize,
+                    glm::vec3 origin, HullJob& job);
 
 }  // namespace velmora::voxel

@@ -2,11 +2,13 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -92,6 +94,7 @@ std::array<McCase, 256> BuildTable() {
             }
             for (std::size_t k = 1; k + 1 < loop.size(); ++k) {
                 const std::size_t t = static_cast<std::size_t>(out.triangleCount++) * 3;
+                if (t + 3 > out.edges.size()) std::abort();  // the rule never makes more than five
                 out.edges[t] = static_cast<std::uint8_t>(loop[0]);
                 out.edges[t + 1] = static_cast<std::uint8_t>(loop[k]);
                 out.edges[t + 2] = static_cast<std::uint8_t>(loop[k + 1]);
@@ -134,6 +137,16 @@ const std::array<McCase, 256>& McTable() {
 }
 
 namespace {
+
+// 1 / sqrt(x) for x > 0 to about 1e-6, without the latency of a square root and a division.
+inline float InverseSqrt(float x) {
+#if defined(__SSE__)
+    const float r = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
+    return r * (1.5f - 0.5f * x * r * r);
+#else
+    return 1.0f / std::sqrt(x);
+#endif
+}
 
 // Stands in for the chunks beyond the grid's faces: air, unpainted.
 const DensityChunk kOutside{};
@@ -213,7 +226,7 @@ void GatherBlock(const DensityGrid& grid, glm::ivec3 chunk, MeshBlock& block) {
             std::int8_t* d = block.density.data() + BlockIndex(-1, by, bz);
             d[0] = densityAt(before, row + kChunkSize - 1);
             if (mid->density) {
-                std::memcpy(d + 1, mid->density.get() + row, kChunkSize);
+                std::memcpy(d + 1, mid->density + row, kChunkSize);
             } else {
                 std::memset(d + 1, mid->fill, kChunkSize);
             }
@@ -223,7 +236,7 @@ void GatherBlock(const DensityGrid& grid, glm::ivec3 chunk, MeshBlock& block) {
             std::uint8_t* p = block.paint.data() + BlockIndex(-1, by, bz);
             p[0] = paintAt(before, row + kChunkSize - 1);
             if (mid->paint) {
-                std::memcpy(p + 1, mid->paint.get() + row, kChunkSize);
+                std::memcpy(p + 1, mid->paint + row, kChunkSize);
             } else {
                 std::memset(p + 1, mid->paintFill, kChunkSize);
             }
@@ -233,15 +246,43 @@ void GatherBlock(const DensityGrid& grid, glm::ivec3 chunk, MeshBlock& block) {
     }
 }
 
-void MeshBlockCells(const MeshBlock& block, glm::ivec3 chunk, float voxelSize, glm::vec3 origin,
-                    MeshScratch& out) {
-    constexpr int kV = kChunkSize + 1;  // samples per axis that carry vertices
+namespace {
+
+// Each case's triangles as offsets into the edge-vertex array from the cell's own sample (see
+// MeshBlockCells), so a cell's indices come out with one lookup each.
+struct CellTriangles {
+    std::uint8_t indexCount = 0;
+    std::array<std::uint16_t, kMaxCellIndices> vertexOffset{};
+};
+
+const std::array<CellTriangles, 256>& CellTable() {
+    constexpr int kV = kChunkSize + 1;
+    static const std::array<CellTriangles, 256> cells = [] {
+        std::array<int, 12> edgeOffset{};
+        for (int e = 0; e < 12; ++e) {
+            const int s = EdgeStart(e);
+            edgeOffset[static_cast<std::size_t>(e)] =
+                ((e / 4 * kV + ((s >> 2) & 1)) * kV + ((s >> 1) & 1)) * kV + (s & 1);
+        }
+        std::array<CellTriangles, 256> out{};
+        for (std::size_t cs = 0; cs < 256; ++cs) {
+            const McCase& mc = McTable()[cs];
+            out[cs].indexCount = static_cast<std::uint8_t>(mc.triangleCount * 3);
+            for (int j = 0; j < out[cs].indexCount; ++j) {
+                out[cs].vertexOffset[static_cast<std::size_t>(j)] =
+                    static_cast<std::uint16_t>(edgeOffset[mc.edges[static_cast<std::size_t>(j)]]);
+            }
+        }
+        return out;
+    }();
+    return cells;
+}
+
+}  // namespace
+
+bool CellSignRows(const MeshBlock& block, CellRows& rows) {
+    constexpr int kV = kChunkSize + 1;
     const std::int8_t* d = block.density.data();
-    out.vertexCount = 0;
-    out.indexCount = 0;
-    // Rock bits of every row of samples x = 0..8, so that only edges and cells that cross the
-    // surface are visited.
-    std::array<std::uint32_t, kV * kV> rows;
     std::uint32_t anyRock = 0;
     std::uint32_t allRock = 0x1FF;
     for (int z = 0; z < kV; ++z) {
@@ -260,11 +301,63 @@ void MeshBlockCells(const MeshBlock& block, glm::ivec3 chunk, float voxelSize, g
             allRock &= m;
         }
     }
-    if (anyRock == 0 || allRock == 0x1FF) return;
+    return anyRock != 0 && allRock != 0x1FF;
+}
+
+bool ChangesReachHull(const CellRows& rows, const BlockRows& changed) {
+    constexpr int kV = kChunkSize + 1;
+    constexpr int kB = kBlockRowsPerAxis;
+    // Ends of the edges that cross the surface, as rows of cell samples.
+    std::array<std::uint32_t, kV * kV> ends{};
+    for (int z = 0; z < kV; ++z) {
+        for (int y = 0; y < kV; ++y) {
+            const std::size_t i = static_cast<std::size_t>(z * kV + y);
+            const std::uint32_t m = rows[i];
+            const std::uint32_t alongX = (m ^ (m >> 1)) & 0xFFu;
+            ends[i] |= alongX | (alongX << 1);
+            if (y < kChunkSize) {
+                const std::uint32_t alongY = m ^ rows[i + 1];
+                ends[i] |= alongY;
+                ends[i + 1] |= alongY;
+            }
+            if (z < kChunkSize) {
+                const std::uint32_t alongZ = m ^ rows[i + kV];
+                ends[i] |= alongZ;
+                ends[i + kV] |= alongZ;
+            }
+        }
+    }
+    // Every sample an end reads: itself (its vertex) and its neighbours along each axis (its
+    // gradient), in block rows.
+    BlockRows read{};
+    for (int z = 0; z < kV; ++z) {
+        for (int y = 0; y < kV; ++y) {
+            const std::uint32_t e = ends[static_cast<std::size_t>(z * kV + y)] << 1;
+            if (!e) continue;
+            const std::size_t b = static_cast<std::size_t>((z + 1) * kB + y + 1);
+            read[b] |= static_cast<std::uint16_t>(e | (e << 1) | (e >> 1));
+            read[b - 1] |= static_cast<std::uint16_t>(e);
+            read[b + 1] |= static_cast<std::uint16_t>(e);
+            read[b - kB] |= static_cast<std::uint16_t>(e);
+            read[b + kB] |= static_cast<std::uint16_t>(e);
+        }
+    }
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i] & changed[i]) return true;
+    }
+    return false;
+}
+
+void MeshBlockCells(const MeshBlock& block, const CellRows& rows, glm::ivec3 chunk, float voxelSize,
+                    glm::vec3 origin, MeshScratch& out) {
+    constexpr int kV = kChunkSize + 1;  // samples per axis that carry vertices
+    const std::int8_t* d = block.density.data();
+    out.vertexCount = 0;
+    out.indexCount = 0;
 
     // Index of the vertex on the edge from sample (x, y, z) along each axis. Only edges that cross the
     // surface are written, and only those are read back.
-    std::array<std::uint32_t, 3 * kV * kV * kV> edgeVertex;
+    std::uint32_t* edgeVertex = out.edgeVertex.data();
     const glm::ivec3 base = chunk * kChunkSize;
     static constexpr int kStride[3] = {1, kBlockSize, kBlockSize * kBlockSize};
     glm::vec3* positions = out.positions.data();
@@ -296,7 +389,7 @@ void MeshBlockCells(const MeshBlock& block, glm::ivec3 chunk, float voxelSize, g
         const float len2 = glm::dot(g, g);
         glm::vec3 n(0.0f);
         if (len2 > 0.0f) {
-            n = g / std::sqrt(len2);
+            n = g * InverseSqrt(len2);
         } else {
             n[axis] = d0 < 0 ? 1.0f : -1.0f;
         }
@@ -334,17 +427,7 @@ void MeshBlockCells(const MeshBlock& block, glm::ivec3 chunk, float voxelSize, g
     out.boundsMin = lo;
     out.boundsMax = hi;
 
-    // Where each cube edge's vertex sits in `edgeVertex`, relative to the cell's own sample.
-    static const std::array<int, 12> kEdgeOffset = [] {
-        std::array<int, 12> offsets{};
-        for (int e = 0; e < 12; ++e) {
-            const int s = EdgeStart(e);
-            offsets[static_cast<std::size_t>(e)] =
-                ((e / 4 * kV + ((s >> 2) & 1)) * kV + ((s >> 1) & 1)) * kV + (s & 1);
-        }
-        return offsets;
-    }();
-    const auto& table = McTable();
+    const auto& cells = CellTable();
     std::uint32_t* indices = out.indices.data();
     int n = 0;
     for (int z = 0; z < kChunkSize; ++z) {
@@ -356,17 +439,16 @@ void MeshBlockCells(const MeshBlock& block, glm::ivec3 chunk, float voxelSize, g
             const std::uint32_t any = a | b | c | e;
             const std::uint32_t all = a & b & c & e;
             const std::uint32_t active = (any | (any >> 1)) & ~(all & (all >> 1)) & 0xFFu;
-            const std::uint32_t* rowVertex = edgeVertex.data() + (z * kV + y) * kV;
+            const std::uint32_t* rowVertex = edgeVertex + (z * kV + y) * kV;
             forEachBit(active, [&](int x) {
                 const unsigned cs = ((a >> x) & 3u) | (((b >> x) & 3u) << 2) | (((c >> x) & 3u) << 4) |
                                     (((e >> x) & 3u) << 6);
-                const McCase& mc = table[cs];
+                const CellTriangles& cell = cells[cs];
                 const std::uint32_t* cellVertex = rowVertex + x;
-                const int k = mc.triangleCount * 3;
-                for (int j = 0; j < k; ++j) {
-                    indices[n + j] = cellVertex[kEdgeOffset[mc.edges[static_cast<std::size_t>(j)]]];
+                for (int j = 0; j < kMaxCellIndices; ++j) {
+                    indices[n + j] = cellVertex[cell.vertexOffset[static_cast<std::size_t>(j)]];
                 }
-                n += k;
+                n += cell.indexCount;
             });
         }
     }
