@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -291,6 +292,14 @@ bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
 
 namespace {
 
+// Whether every sample of a chunk row is air (`air`) or every one is rock.
+bool RowOnSide(const std::int8_t* row, bool air) {
+    std::uint64_t bits;
+    std::memcpy(&bits, row, sizeof bits);
+    const std::uint64_t signs = bits & 0x8080808080808080ull;
+    return air ? signs == 0 : signs == 0x8080808080808080ull;
+}
+
 // What one row of a ball did to its samples, as bits: which changed, and which of those changed side.
 struct RowChange {
     unsigned changed = 0;
@@ -347,6 +356,7 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
     const glm::ivec3 hi = glm::min(glm::ivec3(glm::floor(c + reach)), glm::ivec3(n - 2));
     if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
     const float reach2 = reach * reach;
+    const float r2 = r * r;
     // A sample changes only where the ball's distance beats the old one: r - d > old for a hole,
     // d - r < old for rock, i.e. d < r -+ old.
     const float sign = empty ? -1.0f : 1.0f;
@@ -368,12 +378,18 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
                     const float limit = r + sign * voxel::Dequantize(dc.fill);
                     if (limit <= 0.0f || near2 >= limit * limit) continue;
                 }
+                // Samples on the ball's own side (air for a hole, rock for a ball) change only
+                // inside the ball, where its distance beats theirs.
+                const std::uint8_t ownSide = empty ? voxel::kHasAir : voxel::kHasRock;
+                if (dc.sides == ownSide && near2 >= r2) continue;
                 std::int8_t* dst = grid_->MutableDensity(idx);
                 const int bx = cx * kChunkSize;
                 std::array<float, kChunkSize> ex2;
+                float nearestEx2 = std::numeric_limits<float>::max();
                 for (int x = 0; x < kChunkSize; ++x) {
                     const float ex = static_cast<float>(bx + x) - c.x;
                     ex2[static_cast<std::size_t>(x)] = ex * ex;
+                    nearestEx2 = std::min(nearestEx2, ex * ex);
                 }
                 ChangedRows changedRows{};
                 ChangedRows flippedRows{};
@@ -385,8 +401,9 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
                         const float dy = static_cast<float>(y) - c.y;
                         const float dyz2 = dy * dy + dz * dz;
                         if (dyz2 > reach2) continue;
-                        const RowChange row =
-                            BallRow(dst + voxel::SampleInChunk(0, y, z), ex2.data(), dyz2, r, empty);
+                        std::int8_t* rowSamples = dst + voxel::SampleInChunk(0, y, z);
+                        if (dyz2 + nearestEx2 >= r2 && RowOnSide(rowSamples, empty)) continue;
+                        const RowChange row = BallRow(rowSamples, ex2.data(), dyz2, r, empty);
                         if (!row.changed) continue;
                         const auto i = static_cast<std::size_t>((z & voxel::kChunkMask) * kChunkSize +
                                                                 (y & voxel::kChunkMask));
