@@ -77,7 +77,7 @@ Material* MeshRenderer::material() {
 }
 
 std::vector<Material*> MeshRenderer::materials() {
-    material();
+    (void)material();  // makes the per-renderer copies
     std::vector<Material*> out;
     for (auto& m : instances_) out.push_back(m.get());
     return out;
