@@ -447,15 +447,16 @@ bool VoxelVolume::ModifySphere(glm::vec3 worldCentre, glm::quat rotation, float 
     const float reach = r + voxel::kBandVoxels;
     const float nan = std::numeric_limits<float>::quiet_NaN();
 
-    // Full-strength holes and balls of rock take the fast path, unless they have to keep rock inside
-    // the bound or spare restricted boxes.
+    // Full-strength holes and balls of rock take the fast path, unless they have to spare restricted
+    // boxes. A ball of rock near the bound also has to keep its rock inside it; a hole only takes rock
+    // away, so it never has to.
     const glm::vec3 centreSample = -origin_ / voxelSize_;
     const bool nearBound =
         glm::length(c - centreSample) + reach > boundRadius_ / voxelSize_ - voxel::kBandVoxels;
-    if (restrictions_.empty() && !nearBound) {
+    if (restrictions_.empty()) {
         if (m == VoxelModifyMode::Set && strength == 1.0f) return SetBall(c, r, true);
         if (m == VoxelModifyMode::Subtractive) return SetBall(c, r * strength, true);
-        if (m == VoxelModifyMode::Additive) return SetBall(c, r * strength, false);
+        if (m == VoxelModifyMode::Additive && !nearBound) return SetBall(c, r * strength, false);
     }
 
     switch (m) {
