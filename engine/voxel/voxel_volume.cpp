@@ -292,12 +292,19 @@ bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
 
 namespace {
 
-// Whether every sample of a chunk row is air (`air`) or every one is rock.
-bool RowOnSide(const std::int8_t* row, bool air) {
+// Whether a hole (`hole`) or a ball of rock cannot change a chunk row: every sample is on the
+// brush's own side and the row lies outside the brush (`outside`), or every sample is already as far
+// to that side as a sample can be.
+bool RowUntouched(const std::int8_t* row, bool hole, bool outside) {
     std::uint64_t bits;
     std::memcpy(&bits, row, sizeof bits);
-    const std::uint64_t signs = bits & 0x8080808080808080ull;
-    return air ? signs == 0 : signs == 0x8080808080808080ull;
+    constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+    constexpr std::uint64_t kSigns = kEachByte * 0x80u;
+    constexpr std::uint64_t kAllAir = kEachByte * static_cast<std::uint8_t>(voxel::kAir);
+    constexpr std::uint64_t kAllRock = kEachByte * static_cast<std::uint8_t>(voxel::kRock);
+    const std::uint64_t signs = bits & kSigns;
+    if (hole) return bits == kAllAir || (outside && signs == 0);
+    return bits == kAllRock || (outside && signs == kSigns);
 }
 
 // What one row of a ball did to its samples, as bits: which changed, and which of those changed side.
@@ -402,7 +409,7 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
                         const float dyz2 = dy * dy + dz * dz;
                         if (dyz2 > reach2) continue;
                         std::int8_t* rowSamples = dst + voxel::SampleInChunk(0, y, z);
-                        if (dyz2 + nearestEx2 >= r2 && RowOnSide(rowSamples, empty)) continue;
+                        if (RowUntouched(rowSamples, empty, dyz2 + nearestEx2 >= r2)) continue;
                         const RowChange row = BallRow(rowSamples, ex2.data(), dyz2, r, empty);
                         if (!row.changed) continue;
                         const auto i = static_cast<std::size_t>((z & voxel::kChunkMask) * kChunkSize +
