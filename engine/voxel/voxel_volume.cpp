@@ -57,6 +57,36 @@ std::vector<voxel::HullJob> JobsFor(const voxel::DensityGrid& grid, const std::v
     return jobs;
 }
 
+// Visits the chunks a brush reaching `reach` samples around sample point `c` can touch, as
+// visit(chunk, index, first, last, near2): the brush's sample box clipped to the chunk, and the squared
+// distance from `c` to the nearest sample of that box. The grid's outermost samples are left out, so
+// they stay air and the hull is closed against the grid's faces. True when any visit returned true.
+template <class Visit>
+bool ForEachChunkInReach(const voxel::DensityGrid& grid, glm::vec3 c, float reach, const Visit& visit) {
+    const int n = grid.SamplesPerAxis();
+    const glm::ivec3 lo = glm::max(glm::ivec3(glm::ceil(c - reach)), glm::ivec3(1));
+    const glm::ivec3 hi = glm::min(glm::ivec3(glm::floor(c + reach)), glm::ivec3(n - 2));
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
+    const float reach2 = reach * reach;
+    const glm::ivec3 c0 = lo >> voxel::kChunkShift;
+    const glm::ivec3 c1 = hi >> voxel::kChunkShift;
+    bool any = false;
+    for (int cz = c0.z; cz <= c1.z; ++cz) {
+        for (int cy = c0.y; cy <= c1.y; ++cy) {
+            for (int cx = c0.x; cx <= c1.x; ++cx) {
+                const glm::ivec3 chunk(cx, cy, cz);
+                const glm::ivec3 s0 = glm::max(lo, chunk * kChunkSize);
+                const glm::ivec3 s1 = glm::min(hi, chunk * kChunkSize + kChunkSize - 1);
+                const glm::vec3 nearest = glm::clamp(c, glm::vec3(s0), glm::vec3(s1));
+                const float near2 = glm::dot(nearest - c, nearest - c);
+                if (near2 > reach2) continue;
+                any |= visit(chunk, grid.ChunkIndex(chunk), s0, s1, near2);
+            }
+        }
+    }
+    return any;
+}
+
 // Enough replaced hulls to feed a big carve's rebuild without allocating.
 constexpr std::size_t kMaxSpareMeshes = 256;
 
@@ -219,75 +249,56 @@ void VoxelVolume::MarkAllDirty() {
 // op(sample, squared distance in voxels, old density in voxels); NaN leaves the sample alone.
 template <class Op>
 bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
-    const int n = grid_->SamplesPerAxis();
-    // The outermost samples stay air so the hull is closed against the grid's faces.
-    const glm::ivec3 lo = glm::max(glm::ivec3(glm::ceil(c - reach)), glm::ivec3(1));
-    const glm::ivec3 hi = glm::min(glm::ivec3(glm::floor(c + reach)), glm::ivec3(n - 2));
-    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
     const float boundVoxels = boundRadius_ / voxelSize_;
     const glm::vec3 centreSample = -origin_ / voxelSize_;
     const bool restricted = !restrictions_.empty();
     // Only brushes that reach the bound pay for keeping rock inside it.
     const bool nearBound = glm::length(c - centreSample) + reach > boundVoxels - voxel::kBandVoxels;
     const float reach2 = reach * reach;
-    bool any = false;
-    const glm::ivec3 c0 = lo >> voxel::kChunkShift;
-    const glm::ivec3 c1 = hi >> voxel::kChunkShift;
-    for (int cz = c0.z; cz <= c1.z; ++cz) {
-        for (int cy = c0.y; cy <= c1.y; ++cy) {
-            for (int cx = c0.x; cx <= c1.x; ++cx) {
-                const glm::ivec3 chunk(cx, cy, cz);
-                const glm::ivec3 s0 = glm::max(lo, chunk * kChunkSize);
-                const glm::ivec3 s1 = glm::min(hi, chunk * kChunkSize + kChunkSize - 1);
-                const glm::vec3 nearest = glm::clamp(c, glm::vec3(s0), glm::vec3(s1));
-                if (glm::dot(nearest - c, nearest - c) > reach2) continue;
-                const int idx = grid_->ChunkIndex(chunk);
-                voxel::DensityChunk& dc = grid_->Chunk(idx);
-                const std::int8_t* src = dc.density;
-                std::int8_t* dst = nullptr;
-                ChangedRows changedRows{};
-                for (int z = s0.z; z <= s1.z; ++z) {
-                    const float dz = static_cast<float>(z) - c.z;
-                    for (int y = s0.y; y <= s1.y; ++y) {
-                        const float dy = static_cast<float>(y) - c.y;
-                        const float rest = reach2 - dy * dy - dz * dz;
-                        if (rest < 0.0f) continue;
-                        const float dx = std::sqrt(rest);
-                        const int x0 = std::max(s0.x, static_cast<int>(std::ceil(c.x - dx)));
-                        const int x1 = std::min(s1.x, static_cast<int>(std::floor(c.x + dx)));
-                        for (int x = x0; x <= x1; ++x) {
-                            const glm::ivec3 s(x, y, z);
-                            const int k = voxel::SampleInChunk(x, y, z);
-                            const std::int8_t q = src ? src[k] : dc.fill;
-                            const float ex = static_cast<float>(x) - c.x;
-                            float v = op(s, ex * ex + dy * dy + dz * dz, voxel::Dequantize(q));
-                            if (std::isnan(v)) continue;
-                            if (nearBound) {
-                                const glm::vec3 rel = glm::vec3(s) - centreSample;
-                                v = std::max(v, std::sqrt(glm::dot(rel, rel)) - boundVoxels);
-                            }
-                            const std::int8_t nq = voxel::Quantize(v);
-                            if (nq == q) continue;
-                            if (restricted && Restricted(origin_ + glm::vec3(s) * voxelSize_)) continue;
-                            if (!dst) {
-                                dst = grid_->MutableDensity(idx);
-                                src = dst;
-                            }
-                            dst[k] = nq;
-                            changedRows[static_cast<std::size_t>(k >> voxel::kChunkShift)] |=
-                                static_cast<std::uint8_t>(1u << (x & voxel::kChunkMask));
+    return ForEachChunkInReach(
+        *grid_, c, reach, [&](glm::ivec3 chunk, int idx, glm::ivec3 s0, glm::ivec3 s1, float) {
+            voxel::DensityChunk& dc = grid_->Chunk(idx);
+            const std::int8_t* src = dc.density;
+            std::int8_t* dst = nullptr;
+            ChangedRows changedRows{};
+            for (int z = s0.z; z <= s1.z; ++z) {
+                const float dz = static_cast<float>(z) - c.z;
+                for (int y = s0.y; y <= s1.y; ++y) {
+                    const float dy = static_cast<float>(y) - c.y;
+                    const float rest = reach2 - dy * dy - dz * dz;
+                    if (rest < 0.0f) continue;
+                    const float dx = std::sqrt(rest);
+                    const int x0 = std::max(s0.x, static_cast<int>(std::ceil(c.x - dx)));
+                    const int x1 = std::min(s1.x, static_cast<int>(std::floor(c.x + dx)));
+                    for (int x = x0; x <= x1; ++x) {
+                        const glm::ivec3 s(x, y, z);
+                        const int k = voxel::SampleInChunk(x, y, z);
+                        const std::int8_t q = src ? src[k] : dc.fill;
+                        const float ex = static_cast<float>(x) - c.x;
+                        float v = op(s, ex * ex + dy * dy + dz * dz, voxel::Dequantize(q));
+                        if (std::isnan(v)) continue;
+                        if (nearBound) {
+                            const glm::vec3 rel = glm::vec3(s) - centreSample;
+                            v = std::max(v, std::sqrt(glm::dot(rel, rel)) - boundVoxels);
                         }
+                        const std::int8_t nq = voxel::Quantize(v);
+                        if (nq == q) continue;
+                        if (restricted && Restricted(origin_ + glm::vec3(s) * voxelSize_)) continue;
+                        if (!dst) {
+                            dst = grid_->MutableDensity(idx);
+                            src = dst;
+                        }
+                        dst[k] = nq;
+                        changedRows[static_cast<std::size_t>(k >> voxel::kChunkShift)] |=
+                            static_cast<std::uint8_t>(1u << (x & voxel::kChunkMask));
                     }
                 }
-                if (dst) {
-                    grid_->Settle(idx);
-                    MarkReaders(chunk, changedRows, kDirty | kFull, false);
-                    any = true;
-                }
             }
-        }
-    }
-    return any;
+            if (!dst) return false;
+            grid_->Settle(idx);
+            MarkReaders(chunk, changedRows, kDirty | kFull, false);
+            return true;
+        });
 }
 
 namespace {
@@ -358,81 +369,62 @@ RowChange BallRow(std::int8_t* row, const float* ex2, float dyz2, float r, bool 
 
 bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
     const float reach = r + voxel::kBandVoxels;
-    const int n = grid_->SamplesPerAxis();
-    const glm::ivec3 lo = glm::max(glm::ivec3(glm::ceil(c - reach)), glm::ivec3(1));
-    const glm::ivec3 hi = glm::min(glm::ivec3(glm::floor(c + reach)), glm::ivec3(n - 2));
-    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
     const float reach2 = reach * reach;
     const float r2 = r * r;
     // A sample changes only where the ball's distance beats the old one: r - d > old for a hole,
     // d - r < old for rock, i.e. d < r -+ old.
     const float sign = empty ? -1.0f : 1.0f;
-    bool any = false;
-    const glm::ivec3 c0 = lo >> voxel::kChunkShift;
-    const glm::ivec3 c1 = hi >> voxel::kChunkShift;
-    for (int cz = c0.z; cz <= c1.z; ++cz) {
-        for (int cy = c0.y; cy <= c1.y; ++cy) {
-            for (int cx = c0.x; cx <= c1.x; ++cx) {
-                const glm::ivec3 chunk(cx, cy, cz);
-                const glm::ivec3 s0 = glm::max(lo, chunk * kChunkSize);
-                const glm::ivec3 s1 = glm::min(hi, chunk * kChunkSize + kChunkSize - 1);
-                const glm::vec3 nearest = glm::clamp(c, glm::vec3(s0), glm::vec3(s1));
-                const float near2 = glm::dot(nearest - c, nearest - c);
-                if (near2 > reach2) continue;
-                const int idx = grid_->ChunkIndex(chunk);
-                voxel::DensityChunk& dc = grid_->Chunk(idx);
-                if (!dc.density) {
-                    const float limit = r + sign * voxel::Dequantize(dc.fill);
-                    if (limit <= 0.0f || near2 >= limit * limit) continue;
-                }
-                // Samples on the ball's own side (air for a hole, rock for a ball) change only
-                // inside the ball, where its distance beats theirs.
-                const std::uint8_t ownSide = empty ? voxel::kHasAir : voxel::kHasRock;
-                if (dc.sides == ownSide && near2 >= r2) continue;
-                std::int8_t* dst = grid_->MutableDensity(idx);
-                const int bx = cx * kChunkSize;
-                std::array<float, kChunkSize> ex2;
-                float nearestEx2 = std::numeric_limits<float>::max();
-                for (int x = 0; x < kChunkSize; ++x) {
-                    const float ex = static_cast<float>(bx + x) - c.x;
-                    ex2[static_cast<std::size_t>(x)] = ex * ex;
-                    nearestEx2 = std::min(nearestEx2, ex * ex);
-                }
-                ChangedRows changedRows{};
-                ChangedRows flippedRows{};
-                bool anyChanged = false;
-                bool anyFlipped = false;
-                for (int z = s0.z; z <= s1.z; ++z) {
-                    const float dz = static_cast<float>(z) - c.z;
-                    for (int y = s0.y; y <= s1.y; ++y) {
-                        const float dy = static_cast<float>(y) - c.y;
-                        const float dyz2 = dy * dy + dz * dz;
-                        if (dyz2 > reach2) continue;
-                        std::int8_t* rowSamples = dst + voxel::SampleInChunk(0, y, z);
-                        if (RowUntouched(rowSamples, empty, dyz2 + nearestEx2 >= r2)) continue;
-                        const RowChange row = BallRow(rowSamples, ex2.data(), dyz2, r, empty);
-                        if (!row.changed) continue;
-                        const auto i = static_cast<std::size_t>((z & voxel::kChunkMask) * kChunkSize +
-                                                                (y & voxel::kChunkMask));
-                        changedRows[i] = static_cast<std::uint8_t>(row.changed);
-                        flippedRows[i] = static_cast<std::uint8_t>(row.flipped);
-                        anyChanged = true;
-                        anyFlipped |= row.flipped != 0;
-                    }
-                }
-                grid_->Settle(idx);
-                if (anyChanged) {
-                    // The readers rebuild only where a changed sample reaches their hull, unless a
-                    // corner of their cells changed side.
-                    changes_->Add(idx, changedRows);
-                    MarkReaders(chunk, changedRows, kDirty, false);
-                    if (anyFlipped) MarkReaders(chunk, flippedRows, kDirty | kFull, true);
-                    any = true;
+    return ForEachChunkInReach(
+        *grid_, c, reach, [&](glm::ivec3 chunk, int idx, glm::ivec3 s0, glm::ivec3 s1, float near2) {
+            voxel::DensityChunk& dc = grid_->Chunk(idx);
+            if (!dc.density) {
+                const float limit = r + sign * voxel::Dequantize(dc.fill);
+                if (limit <= 0.0f || near2 >= limit * limit) return false;
+            }
+            // Samples on the ball's own side (air for a hole, rock for a ball) change only
+            // inside the ball, where its distance beats theirs.
+            const std::uint8_t ownSide = empty ? voxel::kHasAir : voxel::kHasRock;
+            if (dc.sides == ownSide && near2 >= r2) return false;
+            std::int8_t* dst = grid_->MutableDensity(idx);
+            const int bx = chunk.x * kChunkSize;
+            std::array<float, kChunkSize> ex2;
+            float nearestEx2 = std::numeric_limits<float>::max();
+            for (int x = 0; x < kChunkSize; ++x) {
+                const float ex = static_cast<float>(bx + x) - c.x;
+                ex2[static_cast<std::size_t>(x)] = ex * ex;
+                nearestEx2 = std::min(nearestEx2, ex * ex);
+            }
+            ChangedRows changedRows{};
+            ChangedRows flippedRows{};
+            bool anyChanged = false;
+            bool anyFlipped = false;
+            for (int z = s0.z; z <= s1.z; ++z) {
+                const float dz = static_cast<float>(z) - c.z;
+                for (int y = s0.y; y <= s1.y; ++y) {
+                    const float dy = static_cast<float>(y) - c.y;
+                    const float dyz2 = dy * dy + dz * dz;
+                    if (dyz2 > reach2) continue;
+                    std::int8_t* rowSamples = dst + voxel::SampleInChunk(0, y, z);
+                    if (RowUntouched(rowSamples, empty, dyz2 + nearestEx2 >= r2)) continue;
+                    const RowChange row = BallRow(rowSamples, ex2.data(), dyz2, r, empty);
+                    if (!row.changed) continue;
+                    const auto i = static_cast<std::size_t>((z & voxel::kChunkMask) * kChunkSize +
+                                                            (y & voxel::kChunkMask));
+                    changedRows[i] = static_cast<std::uint8_t>(row.changed);
+                    flippedRows[i] = static_cast<std::uint8_t>(row.flipped);
+                    anyChanged = true;
+                    anyFlipped |= row.flipped != 0;
                 }
             }
-        }
-    }
-    return any;
+            grid_->Settle(idx);
+            if (!anyChanged) return false;
+            // The readers rebuild only where a changed sample reaches their hull, unless a corner of
+            // their cells changed side.
+            changes_->Add(idx, changedRows);
+            MarkReaders(chunk, changedRows, kDirty, false);
+            if (anyFlipped) MarkReaders(chunk, flippedRows, kDirty | kFull, true);
+            return true;
+        });
 }
 
 bool VoxelVolume::ModifySphere(glm::vec3 worldCentre, glm::quat rotation, float radius, int treeDepth,
