@@ -20,8 +20,8 @@
 #include "game/services/RemoteConfigMgr.h"
 #include "game/shell/GameLayers.h"
 #include "game/shell/GameMgr.h"
-#include "game/weapons/BaseWeaponController.h"
 #include "game/shell/GameSettings.h"
+#include "game/weapons/BaseWeaponController.h"
 
 namespace velmora {
 
@@ -57,7 +57,8 @@ bool GameApp::OpenDisplay() {
             if (gl.Ok()) {
                 renderer_ = std::move(*gl.value);
             } else {
-                std::fprintf(stderr, "velmora: no OpenGL 3.3 (%s); running without drawing\n", gl.error.c_str());
+                std::fprintf(stderr, "velmora: no OpenGL 3.3 (%s); running without drawing\n",
+                             gl.error.c_str());
                 window_.reset();
             }
         } else {
@@ -85,10 +86,13 @@ bool GameApp::Init() {
     RegisterVisualAssetLoaders(*resources_);
     RegisterAudioLoaders(*resources_);
 
-    fs::path profile = options_.profileDir.empty() ? DefaultPlayerDataDirectory() : fs::path(options_.profileDir);
-    store_ = KeyValueStore::Open(profile / "prefs.sqlite", [&w](std::string_view line) { w.log().Write(line); });
+    fs::path profile =
+        options_.profileDir.empty() ? DefaultPlayerDataDirectory() : fs::path(options_.profileDir);
+    store_ =
+        KeyValueStore::Open(profile / "prefs.sqlite", [&w](std::string_view line) { w.log().Write(line); });
     if (!store_) {
-        w.log().Write("The player's store cannot be kept in " + profile.string() + "; this run will not remember anything.");
+        w.log().Write("The player's store cannot be kept in " + profile.string() +
+                      "; this run will not remember anything.");
         store_ = KeyValueStore::OpenInMemory();
     }
 
@@ -145,7 +149,8 @@ bool GameApp::Init() {
 
     w.SetSceneLoader([this](World& world, const std::string& name) { resources_->LoadScene(world, name); });
     w.AddSystem(FramePhase::Input, [this] { InputPhase(); });
-    w.AddSystem(FramePhase::Tweens, [this] { tweens_.Update(world_->time().deltaTime, world_->time().unscaledDeltaTime); });
+    w.AddSystem(FramePhase::Tweens,
+                [this] { tweens_.Update(world_->time().deltaTime, world_->time().unscaledDeltaTime); });
     InstallVoxelWorld(w);
     ConfigureGameLayers(InstallPhysics(w));
     w.AddSystem(FramePhase::Render, [this] {
@@ -219,7 +224,9 @@ void GameApp::Frame(std::vector<InputEvent> events) {
     world_->Step(options_.frameTime);
 }
 
-bool GameApp::SaveScreenshot(const std::string& file) const { return renderer_ && renderer_->SaveScreenshotPng(file); }
+bool GameApp::SaveScreenshot(const std::string& file) const {
+    return renderer_ && renderer_->SaveScreenshotPng(file);
+}
 
 void GameApp::PaceFrame() {
     // Sleep until the next frame is due at the game's target rate; many quantities in the game are

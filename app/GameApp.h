@@ -22,7 +22,7 @@ namespace velmora {
 class KeyValueStore;
 
 class GameApp {
-public:
+  public:
     explicit GameApp(Options options);
     ~GameApp();
     // Runs the game; the process exit code.
@@ -37,7 +37,7 @@ public:
     void Frame(std::vector<InputEvent> events = {});
     [[nodiscard]] bool SaveScreenshot(const std::string& file) const;
 
-private:
+  private:
     bool Init();
     bool OpenDisplay();
     void InputPhase();

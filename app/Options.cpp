@@ -40,7 +40,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--frames") {
             if (!value(v)) return r;
-            if (!ParseNumber(v, o.frames) || o.frames < 0) r.error = "--frames needs a number of frames, not " + v;
+            if (!ParseNumber(v, o.frames) || o.frames < 0)
+                r.error = "--frames needs a number of frames, not " + v;
         } else if (a == "--seed") {
             if (!value(v)) return r;
             if (!ParseNumber(v, o.seed)) r.error = "--seed needs a whole number, not " + v;

@@ -100,7 +100,8 @@ void BM_FrameHeavy(benchmark::State& state) {
             game.Deploy("9");  // electric bomb
             game.Deploy("5");  // small rockets
             game.app->Frame({Key(InputEventKind::KeyDown, "1")});
-            game.app->Frame({Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 330, 690)});
+            game.app->Frame(
+                {Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 330, 690)});
             state.ResumeTiming();
         }
         ++frame;

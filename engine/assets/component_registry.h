@@ -10,7 +10,7 @@
 namespace velmora {
 
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     void Register() {
         const TypeInfo& t = T::StaticType();
@@ -22,7 +22,7 @@ public:
     }
     [[nodiscard]] size_t size() const { return types_.size(); }
 
-private:
+  private:
     std::map<std::string, const TypeInfo*> types_;
 };
 

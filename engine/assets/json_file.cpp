@@ -34,7 +34,7 @@ struct CountingIterator {
 };
 
 class LineSax : public nlohmann::json_sax<Json> {
-public:
+  public:
     LineSax(int* line, JsonFile& out) : line_(line), out_(out) {}
 
     bool null() override { return Value(Json(nullptr)); }
@@ -52,15 +52,20 @@ public:
         key_ = k;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 
-private:
+  private:
     static std::string Escape(const std::string& k) {
         std::string r;
         for (char c : k) {
-            if (c == '~') r += "~0";
-            else if (c == '/') r += "~1";
-            else r += c;
+            if (c == '~')
+                r += "~0";
+            else if (c == '/')
+                r += "~1";
+            else
+                r += c;
         }
         return r;
     }
@@ -121,10 +126,12 @@ JsonFile ParseJson(const std::string& text, const std::string& name) {
         (void)Json::parse(text);
     } catch (const Json::parse_error& e) {
         size_t upto = std::min<size_t>(e.byte, text.size());
-        int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
+        int line =
+            1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
         std::string what = e.what();
         auto pos = what.find("syntax error");
-        throw LoadError(name + ":" + std::to_string(line) + ": " + (pos == std::string::npos ? what : what.substr(pos)));
+        throw LoadError(name + ":" + std::to_string(line) + ": " +
+                        (pos == std::string::npos ? what : what.substr(pos)));
     }
     int line = 1;
     LineSax sax(&line, out);

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 Resources::Resources(World& world, fs::path dataDir, ComponentRegistry& registry)
     : world_(world), dataDir_(std::move(dataDir)), registry_(registry) {}
 
-std::optional<fs::path> Resources::Locate(const std::string& path, const std::vector<std::string>& extensions) const {
+std::optional<fs::path> Resources::Locate(const std::string& path,
+                                          const std::vector<std::string>& extensions) const {
     if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
     for (auto& ext : extensions) {
         fs::path p = dataDir_ / (path + ext);
@@ -21,7 +22,9 @@ std::optional<fs::path> Resources::Locate(const std::string& path, const std::ve
     return std::nullopt;
 }
 
-bool Resources::TemplateExists(const std::string& path) const { return Locate(path, {".json"}).has_value(); }
+bool Resources::TemplateExists(const std::string& path) const {
+    return Locate(path, {".json"}).has_value();
+}
 
 std::optional<std::string> Resources::LoadText(const std::string& path) const {
     auto file = Locate(path, {".csv", ".txt", ".json", ".bytes", ""});
@@ -101,8 +104,8 @@ std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(const std::string&
     return req;
 }
 
-GameObject* Resources::BuildNode(const JsonFile& file, const Json& node, const std::string& pointer, Transform* parent,
-                                 GameObject* root) {
+GameObject* Resources::BuildNode(const JsonFile& file, const Json& node, const std::string& pointer,
+                                 Transform* parent, GameObject* root) {
     std::vector<std::function<void()>> fieldSteps;
     GameObject* obj = nullptr;
     auto fail = [&](const std::string& ptr, const std::string& what) {
@@ -134,11 +137,11 @@ void Resources::ApplyNode(const JsonFile& file, const Json& node, const std::str
         c.line = file.LineOf(ptr);
         return c;
     };
-    static const char* kKnown[] = {"name", "active", "tag", "layer", "position", "rotation", "scale",
-                                   "components", "children", "template"};
+    static const char* kKnown[] = {"name",     "active", "tag",        "layer",    "position",
+                                   "rotation", "scale",  "components", "children", "template"};
     for (auto it = node.begin(); it != node.end(); ++it) {
-        if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
-            std::end(kKnown))
+        if (std::find_if(std::begin(kKnown), std::end(kKnown),
+                         [&](const char* k) { return it.key() == k; }) == std::end(kKnown))
             at(pointer + "/" + it.key()).Fail("unknown key \"" + it.key() + "\"");
     }
     if (node.contains("name")) {
@@ -225,7 +228,8 @@ void Resources::ApplyNode(const JsonFile& file, const Json& node, const std::str
                 if (!source) at(cptr + "/template").Fail("no template at \"" + t->get<std::string>() + "\"");
                 c = world_.CloneAsTemplate(source, &obj->transform());
             } else {
-                c = world_.CreateTemplateObject(child.value("name", std::string("GameObject")), &obj->transform());
+                c = world_.CreateTemplateObject(child.value("name", std::string("GameObject")),
+                                                &obj->transform());
             }
             ApplyNode(file, child, cptr, c, root, fieldSteps);
         }
@@ -259,12 +263,14 @@ void Resources::ValidateAll() {
         fs::path rel = fs::relative(it->path(), dataDir_);
         std::string path = rel.replace_extension().generic_string();
         std::string top = path.substr(0, path.find('/'));
-        static const char* kTemplateFolders[] = {"Manager", "Weapons", "Effects", "UI", "Others", "Sounds", "AudioSources"};
+        static const char* kTemplateFolders[] = {"Manager", "Weapons", "Effects",     "UI",
+                                                 "Others",  "Sounds",  "AudioSources"};
         if (top == "Scenes") {
             // A scene is parsed (not instantiated) to check its JSON and its templates.
             JsonFile json = ReadJsonFile(it->path(), path + ".json");
             (void)json;
-        } else if (std::find(std::begin(kTemplateFolders), std::end(kTemplateFolders), top) != std::end(kTemplateFolders)) {
+        } else if (std::find(std::begin(kTemplateFolders), std::end(kTemplateFolders), top) !=
+                   std::end(kTemplateFolders)) {
             (void)LoadTemplate(path);
         }
     }

@@ -26,7 +26,7 @@ struct ResourceRequest {
 };
 
 class Resources : public AssetResolver {
-public:
+  public:
     Resources(World& world, std::filesystem::path dataDir, ComponentRegistry& registry);
 
     [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -52,12 +52,12 @@ public:
         return std::static_pointer_cast<T>(LoadAsset(typeid(T), path));
     }
     // The file a resource path names, trying the given extensions in order.
-    [[nodiscard]] std::optional<std::filesystem::path> Locate(const std::string& path,
-                                                              const std::vector<std::string>& extensions) const;
+    [[nodiscard]] std::optional<std::filesystem::path> Locate(
+        const std::string& path, const std::vector<std::string>& extensions) const;
 
     // Builds one node of a template or scene (and its subtree) as template objects.
-    GameObject* BuildNode(const JsonFile& file, const Json& node, const std::string& pointer, Transform* parent,
-                          GameObject* root);
+    GameObject* BuildNode(const JsonFile& file, const Json& node, const std::string& pointer,
+                          Transform* parent, GameObject* root);
     // Loads data/Scenes/<name>.json into the world (install with World::SetSceneLoader).
     void LoadScene(World& world, const std::string& name);
     // Parses every template and scene under the folder, so a broken file stops start-up at once.
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] std::vector<std::string> LoadedTemplatePaths() const;
     [[nodiscard]] std::string TemplatePathOf(const GameObject* tpl) const;
 
-private:
+  private:
     void ApplyNode(const JsonFile& file, const Json& node, const std::string& pointer, GameObject* obj,
                    GameObject* root, std::vector<std::function<void()>>& fieldSteps);
 

@@ -19,9 +19,8 @@ AudioError ErrorFor(const std::filesystem::path& path, std::string message) {
 
 // SDL reads every WAV encoding it knows (PCM, float, ADPCM, ...); the stream turns it into
 // 16-bit samples at the file's own rate and channel count.
-AudioResult<std::vector<std::int16_t>> ToSigned16(const std::filesystem::path& path,
-                                                  const SDL_AudioSpec& wav, const Uint8* bytes,
-                                                  Uint32 length) {
+AudioResult<std::vector<std::int16_t>> ToSigned16(const std::filesystem::path& path, const SDL_AudioSpec& wav,
+                                                  const Uint8* bytes, Uint32 length) {
     std::vector<std::int16_t> out;
     if (wav.format == AUDIO_S16SYS) {
         out.resize(length / sizeof(std::int16_t));

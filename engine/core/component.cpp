@@ -35,8 +35,12 @@ const TypeInfo& Behaviour::StaticType() {
     return info;
 }
 
-Transform* Component::transform() const { return gameObject_ ? &gameObject_->transform() : nullptr; }
-World* Component::world() const { return gameObject_ ? gameObject_->world() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? &gameObject_->transform() : nullptr;
+}
+World* Component::world() const {
+    return gameObject_ ? gameObject_->world() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -44,7 +48,9 @@ void Component::SetEnabled(bool enabled) {
     if (gameObject_) gameObject_->world()->OnComponentEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const { return gameObject_ && gameObject_->activeInHierarchy() && enabledNow_; }
+bool Component::isActiveAndEnabled() const {
+    return gameObject_ && gameObject_->activeInHierarchy() && enabledNow_;
+}
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) {

@@ -44,7 +44,7 @@ struct TypeInfo {
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     // Copies configured values only; the copy starts unattached, never awoken, with no routines.
     Component(const Component& other) : enabled_(other.enabled_) {}
@@ -88,7 +88,7 @@ public:
     // this behaviour has a method of that name.
     virtual bool OnAnimationEvent(std::string_view) { return false; }
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
@@ -102,7 +102,7 @@ private:
 
 // A scripted behaviour of the game (same machinery; the name says what it is for).
 class Behaviour : public Component {
-public:
+  public:
     static const TypeInfo& StaticType();
 };
 
@@ -113,12 +113,14 @@ const TypeInfo& BuildType(const char* name) {
         TypeInfo t;
         t.name = name;
         t.base = &Base::StaticType();
-        if constexpr (requires { T::kExecutionOrder; }) t.executionOrder = T::kExecutionOrder;
-        else t.executionOrder = t.base->executionOrder;
+        if constexpr (requires { T::kExecutionOrder; })
+            t.executionOrder = T::kExecutionOrder;
+        else
+            t.executionOrder = t.base->executionOrder;
         FieldList<T> list;
         if constexpr (HasFields<T>) {
             // Only when T declares its own list (not one inherited from Base).
-            if constexpr (!requires(FieldList<Base>& b) { T::Fields(b); }) T::Fields(list);
+            if constexpr (!requires(FieldList<Base> & b) { T::Fields(b); }) T::Fields(list);
         }
         t.ownFields = list.fields();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
@@ -138,23 +140,25 @@ const TypeInfo& BuildType(const char* name) {
 }  // namespace component_detail
 
 // For a base class that is never attached itself (it may be abstract).
-#define VELMORA_ABSTRACT_COMPONENT(Type_, Base_)                                              \
-public:                                                                                       \
-    static const ::velmora::TypeInfo& StaticType() {                                          \
-        return ::velmora::component_detail::BuildType<Type_, Base_>(#Type_);                 \
-    }                                                                                         \
-    [[nodiscard]] const ::velmora::TypeInfo& Type() const override { return StaticType(); } \
-                                                                                              \
-private:
+#define VELMORA_ABSTRACT_COMPONENT(Type_, Base_)                             \
+  public:                                                                    \
+    static const ::velmora::TypeInfo& StaticType() {                         \
+        return ::velmora::component_detail::BuildType<Type_, Base_>(#Type_); \
+    }                                                                        \
+    [[nodiscard]] const ::velmora::TypeInfo& Type() const override {         \
+        return StaticType();                                                 \
+    }                                                                        \
+                                                                             \
+  private:
 
-#define VELMORA_COMPONENT(Type_, Base_)                                                       \
-    VELMORA_ABSTRACT_COMPONENT(Type_, Base_)                                                  \
-public:                                                                                       \
-    [[nodiscard]] std::unique_ptr<::velmora::Component> Clone() const override {            \
-        return std::make_unique<Type_>(*this);                                                \
-    }                                                                                         \
-                                                                                              \
-private:
+#define VELMORA_COMPONENT(Type_, Base_)                                          \
+    VELMORA_ABSTRACT_COMPONENT(Type_, Base_)                                     \
+  public:                                                                        \
+    [[nodiscard]] std::unique_ptr<::velmora::Component> Clone() const override { \
+        return std::make_unique<Type_>(*this);                                   \
+    }                                                                            \
+                                                                                 \
+  private:
 
 // Component references in data: "@path/to/child" naming an object of the tree, whose first
 // component of type T is taken.

@@ -68,7 +68,8 @@ std::vector<std::string> SplitArrayCell(std::string_view cell) {
     size_t start = 0;
     for (;;) {
         size_t comma = cell.find(',', start);
-        out.emplace_back(cell.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        out.emplace_back(
+            cell.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -77,12 +78,18 @@ std::vector<std::string> SplitArrayCell(std::string_view cell) {
 
 const char* JsonKind(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -95,7 +102,8 @@ void FieldContext::Fail(const std::string& what) const {
 }
 
 GameObject* FieldContext::ResolvePath(const std::string& value) const {
-    if (value.empty() || value[0] != '@') Fail("expected \"@path\" to an object of the tree, got \"" + value + "\"");
+    if (value.empty() || value[0] != '@')
+        Fail("expected \"@path\" to an object of the tree, got \"" + value + "\"");
     if (!root) Fail("no object tree to resolve \"" + value + "\" in");
     GameObject* cur = root;
     std::string_view rest(value);
@@ -130,7 +138,8 @@ void FieldTraits<Color>::FromJson(Color& o, const Json& v, const FieldContext& c
         if (!ParseHexColor(v.get<std::string>(), o)) c.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         return;
     }
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) c.Fail("expected a colour [r, g, b] or [r, g, b, a]");
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        c.Fail("expected a colour [r, g, b] or [r, g, b, a]");
     float f[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) c.Fail("expected numbers in the colour");
@@ -144,7 +153,8 @@ void FieldTraits<Color>::FromText(Color& o, std::string_view s) {
     auto parts = fields_detail::SplitArrayCell(s);
     if (parts.size() != 3 && parts.size() != 4) fields_detail::BadCell(s, "a colour");
     float f[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < parts.size(); ++i) f[i] = static_cast<float>(fields_detail::ParseFloatCell(parts[i]));
+    for (size_t i = 0; i < parts.size(); ++i)
+        f[i] = static_cast<float>(fields_detail::ParseFloatCell(parts[i]));
     o = Color(f[0], f[1], f[2], f[3]);
 }
 

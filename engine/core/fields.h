@@ -6,16 +6,15 @@
 // and the template loader (JSON), the CSV reader (text cells) and the state dump all use that list.
 // How one value kind converts is a FieldTraits<V> specialisation; areas add their own (materials,
 // curves, ...) next to the type.
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -27,20 +26,20 @@ using Json = nlohmann::json;
 
 // A bad value in a data file. The message already names the file, the line and the field.
 class LoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A bad text cell; the reader that catches it adds the file, row and column.
 class ConversionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // What a field conversion may need from the loader: where the value came from (for errors), the
 // template being built (for "@child/path" references) and the resource folder (for asset paths).
 class AssetResolver {
-public:
+  public:
     virtual ~AssetResolver() = default;
     // The template at a resource path, loaded once and cached; null when there is none.
     virtual GameObject* LoadTemplate(const std::string& path) = 0;
@@ -81,7 +80,7 @@ struct AssetRef {
 
 // Remaps references into a cloned tree: object -> its copy.
 class RefRemapper {
-public:
+  public:
     virtual ~RefRemapper() = default;
     [[nodiscard]] virtual GameObject* Map(GameObject* original) const = 0;  // null when outside the tree
     [[nodiscard]] virtual Component* Map(Component* original) const = 0;
@@ -95,7 +94,9 @@ template <class V, class = void>
 struct FieldTraits;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::values;
+};
 
 namespace fields_detail {
 bool ParseBool(std::string_view s, bool& out);
@@ -144,7 +145,9 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
         if (!v.is_number()) c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
         out = v.get<F>();
     }
-    static void FromText(F& out, std::string_view s) { out = static_cast<F>(fields_detail::ParseFloatCell(s)); }
+    static void FromText(F& out, std::string_view s) {
+        out = static_cast<F>(fields_detail::ParseFloatCell(s));
+    }
     static Json ToJson(const F& v) { return v; }
 };
 
@@ -203,13 +206,17 @@ struct FloatArrayTraits {
 
 template <>
 struct FieldTraits<Vector2> {
-    static void FromJson(Vector2& o, const Json& v, const FieldContext& c) { FloatArrayTraits<2>::Read(&o.x, v, c); }
+    static void FromJson(Vector2& o, const Json& v, const FieldContext& c) {
+        FloatArrayTraits<2>::Read(&o.x, v, c);
+    }
     static void FromText(Vector2& o, std::string_view s) { FloatArrayTraits<2>::ReadText(&o.x, s); }
     static Json ToJson(const Vector2& v) { return Json::array({v.x, v.y}); }
 };
 template <>
 struct FieldTraits<Vector3> {
-    static void FromJson(Vector3& o, const Json& v, const FieldContext& c) { FloatArrayTraits<3>::Read(&o.x, v, c); }
+    static void FromJson(Vector3& o, const Json& v, const FieldContext& c) {
+        FloatArrayTraits<3>::Read(&o.x, v, c);
+    }
     static void FromText(Vector3& o, std::string_view s) { FloatArrayTraits<3>::ReadText(&o.x, s); }
     static Json ToJson(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
 };
@@ -284,13 +291,15 @@ struct FieldTraits<std::vector<V>> {
     static Json ToJson(const std::vector<V>& v) {
         Json a = Json::array();
         for (const auto& e : v) {
-            if constexpr (std::is_same_v<V, bool>) a.push_back(static_cast<bool>(e));
-            else a.push_back(FieldTraits<V>::ToJson(e));
+            if constexpr (std::is_same_v<V, bool>)
+                a.push_back(static_cast<bool>(e));
+            else
+                a.push_back(FieldTraits<V>::ToJson(e));
         }
         return a;
     }
     static void Remap(std::vector<V>& v, const RefRemapper& m) {
-        if constexpr (requires(V& e) { FieldTraits<V>::Remap(e, m); })
+        if constexpr (requires(V & e) { FieldTraits<V>::Remap(e, m); })
             for (auto& e : v) FieldTraits<V>::Remap(e, m);
     }
 };
@@ -317,7 +326,8 @@ struct FieldTraits<AssetRef<T>> {
         }
         if (!v.is_string()) c.Fail("expected a resource path");
         o.path = v.get<std::string>();
-        o.asset = std::static_pointer_cast<T>(c.resolver ? c.resolver->LoadAsset(typeid(T), o.path) : nullptr);
+        o.asset =
+            std::static_pointer_cast<T>(c.resolver ? c.resolver->LoadAsset(typeid(T), o.path) : nullptr);
         if (!o.asset) c.Fail("no resource at \"" + o.path + "\"");
     }
     static Json ToJson(const AssetRef<T>& v) { return v.path; }
@@ -336,7 +346,7 @@ struct FieldInfo {
 
 template <class T>
 class FieldList {
-public:
+  public:
     template <class V>
     FieldList& Add(std::string name, V T::*member) {
         FieldInfo f;
@@ -344,23 +354,31 @@ public:
         f.fromJson = [member](void* o, const Json& v, const FieldContext& c) {
             FieldTraits<V>::FromJson(static_cast<T*>(o)->*member, v, c);
         };
-        if constexpr (requires(V& x, std::string_view s) { FieldTraits<V>::FromText(x, s); })
-            f.fromText = [member](void* o, std::string_view s) { FieldTraits<V>::FromText(static_cast<T*>(o)->*member, s); };
-        if constexpr (requires(V& x, const RefRemapper& m) { FieldTraits<V>::Remap(x, m); })
-            f.remap = [member](void* o, const RefRemapper& m) { FieldTraits<V>::Remap(static_cast<T*>(o)->*member, m); };
-        f.toJson = [member](const void* o) { return FieldTraits<V>::ToJson(static_cast<const T*>(o)->*member); };
+        if constexpr (requires(V & x, std::string_view s) { FieldTraits<V>::FromText(x, s); })
+            f.fromText = [member](void* o, std::string_view s) {
+                FieldTraits<V>::FromText(static_cast<T*>(o)->*member, s);
+            };
+        if constexpr (requires(V & x, const RefRemapper& m) { FieldTraits<V>::Remap(x, m); })
+            f.remap = [member](void* o, const RefRemapper& m) {
+                FieldTraits<V>::Remap(static_cast<T*>(o)->*member, m);
+            };
+        f.toJson = [member](const void* o) {
+            return FieldTraits<V>::ToJson(static_cast<const T*>(o)->*member);
+        };
         fields_.push_back(std::move(f));
         return *this;
     }
     [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
     std::vector<FieldInfo>& fields() { return fields_; }
 
-private:
+  private:
     std::vector<FieldInfo> fields_;
 };
 
 template <class T>
-concept HasFields = requires(FieldList<T>& f) { T::Fields(f); };
+concept HasFields = requires(FieldList<T>& f) {
+    T::Fields(f);
+};
 
 // The field list of a plain record type (CSV rows, configuration records).
 template <class T>

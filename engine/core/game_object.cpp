@@ -4,7 +4,8 @@
 
 namespace velmora {
 
-GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)), transform_(this) {}
+GameObject::GameObject(World* world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() = default;
 

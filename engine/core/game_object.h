@@ -14,7 +14,7 @@ namespace velmora {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(World* world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -94,7 +94,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class World;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeHidden) const {

@@ -27,7 +27,8 @@ struct FieldTraits<LayerMask> {
         if (!v.is_array()) c.Fail("expected a layer mask: a number or an array of layer numbers");
         o.value = 0;
         for (auto& e : v) {
-            if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31) c.Fail("layers are numbers 0..31");
+            if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31)
+                c.Fail("layers are numbers 0..31");
             o.value |= 1u << e.get<int>();
         }
     }

@@ -9,7 +9,7 @@
 namespace velmora {
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     void Write(std::string_view line);
@@ -21,7 +21,7 @@ public:
     void SetEcho(bool toStderr) { echo_ = toStderr; }
     [[nodiscard]] bool Contains(std::string_view fragment) const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::pair<int, Sink>> sinks_;
     std::vector<std::string> lines_;

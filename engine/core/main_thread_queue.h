@@ -8,14 +8,14 @@
 namespace velmora {
 
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> fn);
     // Runs everything posted so far; work posted while draining waits for the next drain.
     // An exception thrown by one item is reported through onError and does not stop the others.
     void Drain(const std::function<void(const char* what)>& onError);
     [[nodiscard]] bool Empty() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> items_;
 };

@@ -22,10 +22,18 @@ Vector2 Normalized(Vector2 v) {
     return v / len;
 }
 
-float Magnitude(Vector3 v) { return glm::length(v); }
-float Distance(Vector3 a, Vector3 b) { return glm::length(a - b); }
-float Dot(Vector3 a, Vector3 b) { return glm::dot(a, b); }
-Vector3 Cross(Vector3 a, Vector3 b) { return glm::cross(a, b); }
+float Magnitude(Vector3 v) {
+    return glm::length(v);
+}
+float Distance(Vector3 a, Vector3 b) {
+    return glm::length(a - b);
+}
+float Dot(Vector3 a, Vector3 b) {
+    return glm::dot(a, b);
+}
+Vector3 Cross(Vector3 a, Vector3 b) {
+    return glm::cross(a, b);
+}
 
 float Angle(Vector3 a, Vector3 b) {
     float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
@@ -34,15 +42,33 @@ float Angle(Vector3 a, Vector3 b) {
     return std::acos(c) * kRad2Deg;
 }
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Clamp01(t); }
-Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * t;
+}
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 
 double RoundHalfEven(double v) {
     double r = std::floor(v);
@@ -52,9 +78,13 @@ double RoundHalfEven(double v) {
     return std::fmod(r, 2.0) == 0.0 ? r : r + 1.0;
 }
 
-int RoundToInt(float v) { return static_cast<int>(RoundHalfEven(static_cast<double>(v))); }
+int RoundToInt(float v) {
+    return static_cast<int>(RoundHalfEven(static_cast<double>(v)));
+}
 
-float FMod(float a, float b) { return std::fmod(a, b); }
+float FMod(float a, float b) {
+    return std::fmod(a, b);
+}
 
 float WrapAngle360(float d) {
     float r = std::fmod(d, 360.0f);
@@ -78,7 +108,9 @@ Quaternion Euler(float x, float y, float z) {
     return AngleAxis(y, {0, 1, 0}) * AngleAxis(x, {1, 0, 0}) * AngleAxis(z, {0, 0, 1});
 }
 
-Quaternion Euler(Vector3 d) { return Euler(d.x, d.y, d.z); }
+Quaternion Euler(Vector3 d) {
+    return Euler(d.x, d.y, d.z);
+}
 
 Vector3 EulerAngles(Quaternion q) {
     // R = Ry * Rx * Rz; read the angles back from the rotation matrix (column-major glm: m[col][row]).
@@ -131,15 +163,21 @@ Quaternion FromToRotation(Vector3 from, Vector3 to) {
     return glm::normalize(Quaternion(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
 }
 
-Quaternion Slerp(Quaternion a, Quaternion b, float t) { return glm::slerp(a, b, Clamp01(t)); }
-Quaternion Inverse(Quaternion q) { return glm::inverse(q); }
+Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
+Quaternion Inverse(Quaternion q) {
+    return glm::inverse(q);
+}
 
 float AngleBetween(Quaternion a, Quaternion b) {
     float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
     return 2.0f * std::acos(d) * kRad2Deg;
 }
 
-Vector3 Rotate(Quaternion q, Vector3 v) { return q * v; }
+Vector3 Rotate(Quaternion q, Vector3 v) {
+    return q * v;
+}
 
 Matrix4 TRS(Vector3 p, Quaternion r, Vector3 s) {
     Matrix4 m = glm::mat4_cast(r);
@@ -150,7 +188,9 @@ Matrix4 TRS(Vector3 p, Quaternion r, Vector3 s) {
     return m;
 }
 
-Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+Color ToColor(Color32 c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 Color32 ToColor32(Color c) {
     auto q = [](float v) { return static_cast<std::uint8_t>(RoundToInt(Clamp01(v) * 255.0f)); };

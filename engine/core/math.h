@@ -1,10 +1,9 @@
 #pragma once
 // Vectors, rotations and scalar helpers in the game's frame: left-handed, +x right, +y up, +z forward.
 // Euler angles are degrees applied z, then x, then y (q = Qy * Qx * Qz).
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
 
 namespace velmora {
 
@@ -97,7 +96,9 @@ struct Rect {
     float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     [[nodiscard]] float width() const { return xMax - xMin; }
     [[nodiscard]] float height() const { return yMax - yMin; }
-    [[nodiscard]] bool Contains(Vector2 p) const { return p.x >= xMin && p.x < xMax && p.y >= yMin && p.y < yMax; }
+    [[nodiscard]] bool Contains(Vector2 p) const {
+        return p.x >= xMin && p.x < xMax && p.y >= yMin && p.y < yMax;
+    }
 };
 
 // Axis-aligned box that starts as a point and grows.
@@ -105,8 +106,14 @@ struct Bounds {
     Vector3 min{0}, max{0};
     Bounds() = default;
     explicit Bounds(Vector3 point) : min(point), max(point) {}
-    void Encapsulate(Vector3 p) { min = glm::min(min, p); max = glm::max(max, p); }
-    void Encapsulate(const Bounds& b) { Encapsulate(b.min); Encapsulate(b.max); }
+    void Encapsulate(Vector3 p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    void Encapsulate(const Bounds& b) {
+        Encapsulate(b.min);
+        Encapsulate(b.max);
+    }
     [[nodiscard]] Vector3 center() const { return (min + max) * 0.5f; }
     [[nodiscard]] Vector3 size() const { return max - min; }
 };

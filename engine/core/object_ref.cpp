@@ -11,7 +11,9 @@ ObjectRef::ObjectRef(GameObject* object) {
     }
 }
 
-GameObject* ObjectRef::Get() const { return world_ ? world_->Resolve(handle_) : nullptr; }
+GameObject* ObjectRef::Get() const {
+    return world_ ? world_->Resolve(handle_) : nullptr;
+}
 
 UseRef::UseRef(GameObject* object) : object_(object), use_(object ? object->useGeneration() : 0) {}
 

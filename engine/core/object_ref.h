@@ -19,7 +19,7 @@ struct ObjectHandle {
 };
 
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(GameObject* object);  // NOLINT: implicit from a live object is the common case
     ObjectRef(World* world, ObjectHandle handle) : world_(world), handle_(handle) {}
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] World* world() const { return world_; }
     bool operator==(const ObjectRef& o) const { return handle_ == o.handle_ && world_ == o.world_; }
 
-private:
+  private:
     World* world_ = nullptr;
     ObjectHandle handle_;
 };
@@ -41,30 +41,32 @@ private:
 // valid exactly while the object lives.
 template <class T>
 class ComponentRef {
-public:
+  public:
     ComponentRef() = default;
     ComponentRef(T* component);  // NOLINT
     [[nodiscard]] T* Get() const { return object_.Get() ? component_ : nullptr; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     [[nodiscard]] const ObjectRef& object() const { return object_; }
-    bool operator==(const ComponentRef& o) const { return object_ == o.object_ && component_ == o.component_; }
+    bool operator==(const ComponentRef& o) const {
+        return object_ == o.object_ && component_ == o.component_;
+    }
 
-private:
+  private:
     ObjectRef object_;
     T* component_ = nullptr;
 };
 
 // One use of a (pooled) object: stale once the object is destroyed, hidden, or handed out again.
 class UseRef {
-public:
+  public:
     UseRef() = default;
     explicit UseRef(GameObject* object);
     // True while the object lives, is shown, and is still in the use this reference was taken in.
     [[nodiscard]] bool Valid() const;
     [[nodiscard]] GameObject* Get() const { return Valid() ? object_.Get() : nullptr; }
 
-private:
+  private:
     ObjectRef object_;
     std::uint32_t use_ = 0;
 };

@@ -14,7 +14,8 @@ int Random::Range(int a, int b) {
     std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
     std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
     std::uint64_t r;
-    do r = engine_(); while (r >= limit);
+    do r = engine_();
+    while (r >= limit);
     return static_cast<int>(a + static_cast<std::int64_t>(r % span));
 }
 
@@ -24,7 +25,9 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(bits) / 16777215.0);
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
 Vector3 Random::InsideUnitSphere() {
     for (;;) {

@@ -9,7 +9,7 @@
 namespace velmora {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
     [[nodiscard]] std::uint64_t seed() const { return seed_; }
@@ -27,7 +27,7 @@ public:
     // Uniform on the unit sphere's surface.
     Vector3 OnUnitSphere();
 
-private:
+  private:
     std::mt19937_64 engine_;
     std::uint64_t seed_ = 1;
 };

@@ -23,16 +23,18 @@ class RoutineScheduler;
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         WaitKind wait = WaitKind::None;
-        double until = 0.0;          // game or real time to resume at
-        std::int64_t frame = 0;      // frame in which the wait began
+        double until = 0.0;      // game or real time to resume at
+        std::int64_t frame = 0;  // frame in which the wait began
         std::function<bool()> predicate;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -58,7 +60,7 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -76,26 +78,34 @@ void BeginWait(Routine::promise_type& p, WaitKind kind, double amount);
 struct WaitForSeconds {
     float seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { routine_detail::BeginWait(h.promise(), WaitKind::GameSeconds, seconds); }
+    void await_suspend(Routine::Handle h) const {
+        routine_detail::BeginWait(h.promise(), WaitKind::GameSeconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
 struct WaitForSecondsRealtime {
     float seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { routine_detail::BeginWait(h.promise(), WaitKind::RealSeconds, seconds); }
+    void await_suspend(Routine::Handle h) const {
+        routine_detail::BeginWait(h.promise(), WaitKind::RealSeconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { routine_detail::BeginWait(h.promise(), WaitKind::NextFrame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        routine_detail::BeginWait(h.promise(), WaitKind::NextFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { routine_detail::BeginWait(h.promise(), WaitKind::EndOfFrame, 0); }
+    void await_suspend(Routine::Handle h) const {
+        routine_detail::BeginWait(h.promise(), WaitKind::EndOfFrame, 0);
+    }
     void await_resume() const noexcept {}
 };
 

@@ -105,11 +105,16 @@ bool RoutineScheduler::Due(const Routine::promise_type& p, bool endOfFrame) cons
     if (endOfFrame) return p.wait == WaitKind::EndOfFrame;
     if (p.frame >= time_.frameCount) return false;  // every wait yields at least until the next frame
     switch (p.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return time_.time >= p.until - 1e-9;
-        case WaitKind::RealSeconds: return time_.unscaledTime >= p.until - 1e-9;
-        case WaitKind::Until: return !p.predicate || p.predicate();
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return time_.time >= p.until - 1e-9;
+        case WaitKind::RealSeconds:
+            return time_.unscaledTime >= p.until - 1e-9;
+        case WaitKind::Until:
+            return !p.predicate || p.predicate();
+        default:
+            return false;
     }
 }
 
@@ -123,7 +128,11 @@ void RoutineScheduler::Step(bool endOfFrame) {
     }
 }
 
-void RoutineScheduler::StepFrame() { Step(false); }
-void RoutineScheduler::StepEndOfFrame() { Step(true); }
+void RoutineScheduler::StepFrame() {
+    Step(false);
+}
+void RoutineScheduler::StepEndOfFrame() {
+    Step(true);
+}
 
 }  // namespace velmora

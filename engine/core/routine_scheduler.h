@@ -14,7 +14,7 @@ class Component;
 class Log;
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -36,7 +36,7 @@ public:
 
     [[nodiscard]] const Time& time() const { return time_; }
 
-private:
+  private:
     struct Entry {
         Component* owner = nullptr;
         Routine::Handle handle;

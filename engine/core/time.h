@@ -6,9 +6,9 @@
 namespace velmora {
 
 struct Time {
-    double time = 0.0;            // scaled seconds since start
-    float deltaTime = 0.0f;       // scaled seconds of this frame (0 while paused)
-    double unscaledTime = 0.0;    // real seconds since start
+    double time = 0.0;          // scaled seconds since start
+    float deltaTime = 0.0f;     // scaled seconds of this frame (0 while paused)
+    double unscaledTime = 0.0;  // real seconds since start
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
     std::int64_t frameCount = 0;  // frames begun so far; the first frame is 1

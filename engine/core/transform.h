@@ -10,7 +10,7 @@ namespace velmora {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -45,14 +45,20 @@ public:
 
     [[nodiscard]] Matrix4 localToWorldMatrix() const;
     [[nodiscard]] Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-    [[nodiscard]] Vector3 TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
+    [[nodiscard]] Vector3 TransformPoint(Vector3 p) const {
+        return Vector3(localToWorldMatrix() * Vector4(p, 1));
+    }
     // World to local, including scale (the full inverse of the object's matrix).
-    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 p) const { return Vector3(worldToLocalMatrix() * Vector4(p, 1)); }
+    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 p) const {
+        return Vector3(worldToLocalMatrix() * Vector4(p, 1));
+    }
     [[nodiscard]] Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     [[nodiscard]] Vector3 InverseTransformDirection(Vector3 d) const { return glm::inverse(rotation()) * d; }
 
     // Rotates by Euler degrees about the object's own axes.
-    void Rotate(Vector3 eulerDegrees) { localRotation_ = glm::normalize(localRotation_ * Euler(eulerDegrees)); }
+    void Rotate(Vector3 eulerDegrees) {
+        localRotation_ = glm::normalize(localRotation_ * Euler(eulerDegrees));
+    }
     // Rotates about a world axis through a world point; a zero axis does nothing.
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
@@ -75,7 +81,7 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform* other) const;
     [[nodiscard]] Transform* root();
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner_;

@@ -47,8 +47,9 @@ void WallClockTimers::PostDueLocked(double now, std::vector<std::function<void()
         due.push_back(std::move(t));
         return true;
     });
-    std::sort(due.begin(), due.end(),
-              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     for (auto& t : due) out.push_back(std::move(t.fn));
 }
 

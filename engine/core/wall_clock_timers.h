@@ -13,7 +13,7 @@
 namespace velmora {
 
 class WallClockTimers {
-public:
+  public:
     enum class Mode { Real, Virtual };
     WallClockTimers(MainThreadQueue& queue, Mode mode);
     ~WallClockTimers();
@@ -28,7 +28,7 @@ public:
     [[nodiscard]] double Now() const;
     [[nodiscard]] size_t Pending() const;
 
-private:
+  private:
     struct Timer {
         double due;
         unsigned long long order;

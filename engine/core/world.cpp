@@ -60,7 +60,9 @@ void World::Register(std::unique_ptr<GameObject> object) {
     slots_[index].object = std::move(object);
 }
 
-GameObject* World::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), false, parent); }
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), false, parent);
+}
 
 GameObject* World::CreateTemplateObject(std::string name, Transform* parent) {
     return NewObject(std::move(name), true, parent);
@@ -397,8 +399,9 @@ void World::AddSystem(FramePhase phase, std::function<void()> system) {
 void World::RunStarts() {
     std::vector<Component*> pending;
     pending.swap(pendingStart_);
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](Component* a, Component* b) { return a->Type().executionOrder < b->Type().executionOrder; });
+    std::stable_sort(pending.begin(), pending.end(), [](Component* a, Component* b) {
+        return a->Type().executionOrder < b->Type().executionOrder;
+    });
     for (size_t i = 0; i < pending.size(); ++i) {
         Component* c = pending[i];
         if (!c->startQueued_) continue;  // destroyed meanwhile
@@ -414,8 +417,10 @@ void World::RunUpdates(bool late) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
         if (!c || !c->started_ || !c->enabledNow_) continue;
-        if (late) Guard("LateUpdate", [&] { c->LateUpdate(); });
-        else Guard("Update", [&] { c->Update(); });
+        if (late)
+            Guard("LateUpdate", [&] { c->LateUpdate(); });
+        else
+            Guard("Update", [&] { c->Update(); });
     }
 }
 

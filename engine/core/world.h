@@ -43,7 +43,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
@@ -69,7 +69,8 @@ public:
     // clone copies the source's active flag; creation and enable handlers of a shown clone run
     // inside this call, after the pose and parent are set.
     GameObject* Instantiate(GameObject* source);
-    GameObject* Instantiate(GameObject* source, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    GameObject* Instantiate(GameObject* source, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
     GameObject* Instantiate(GameObject* source, Transform* parent);
     // A copy of source kept in template storage (used to build templates out of other templates).
     GameObject* CloneAsTemplate(GameObject* source, Transform* templateParent = nullptr);
@@ -107,7 +108,9 @@ public:
     [[nodiscard]] int handlerFailures() const { return handlerFailures_; }
 
     template <class T>
-    void SetService(T* service) { services_[typeid(T)] = service; }
+    void SetService(T* service) {
+        services_[typeid(T)] = service;
+    }
     // Keeps an object alive as long as the world (released after every scene object is gone).
     void KeepAlive(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
     template <class T>
@@ -122,7 +125,7 @@ public:
     void OnComponentAttached(GameObject* object, Component* component);
     void OnComponentEnabledChanged(Component* component);
 
-private:
+  private:
     struct Slot {
         std::unique_ptr<GameObject> object;
         std::uint32_t generation = 1;
@@ -171,7 +174,7 @@ private:
     int exitCode_ = 0;
     int adopting_ = 0;
 
-public:
+  public:
     static constexpr int kPersistentScene = -1;
     static constexpr int kTemplateScene = 0;
 };

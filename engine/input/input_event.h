@@ -5,15 +5,25 @@
 
 namespace velmora {
 
-enum class InputEventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp,
-                            Quit, Resize };
+enum class InputEventKind {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    Quit,
+    Resize
+};
 
 struct InputEvent {
     InputEventKind kind = InputEventKind::PointerMove;
-    float x = 0.0f;  // pixels from the left edge of the window
-    float y = 0.0f;  // pixels from the BOTTOM edge of the window (y up)
-    int fingerId = 0;  // touches only
-    std::string key;   // key events: the key's SDL name ("Return", "Escape", "1", "R", "Left")
+    float x = 0.0f;             // pixels from the left edge of the window
+    float y = 0.0f;             // pixels from the BOTTOM edge of the window (y up)
+    int fingerId = 0;           // touches only
+    std::string key;            // key events: the key's SDL name ("Return", "Escape", "1", "R", "Left")
     int width = 0, height = 0;  // Resize only
 };
 

@@ -9,13 +9,14 @@
 // time-outs, a cap on the body, at most a few redirects and never follows one from https to http.
 // An HTTP status outside 2xx is an error, never a success. libcurl does the work; nothing of it
 // shows here.
-#include "engine/core/network_reachability.h"
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/network_reachability.h"
 
 namespace velmora {
 
@@ -99,7 +100,6 @@ class HttpClient {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
 
 // What an interface says about reaching the internet, as Reachability() reads it.
 struct NetworkInterfaceInfo {

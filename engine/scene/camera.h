@@ -1,15 +1,15 @@
 #pragma once
 // A camera on a scene object: what it sees is set here; the renderer draws through it.
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-
-#include <cstdint>
 
 namespace velmora {
 
 class Camera : public Behaviour {
     VELMORA_COMPONENT(Camera, Behaviour)
-public:
+  public:
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view height in world units
     float fieldOfView = 60.0f;      // vertical, degrees
@@ -17,7 +17,7 @@ public:
     float farClipPlane = 1000.0f;
     float depth = 0.0f;  // cameras draw in increasing depth order
     Color backgroundColor{0.02f, 0.02f, 0.05f, 1.0f};
-    bool clearDepthOnly = false;  // overlay cameras keep what earlier cameras drew
+    bool clearDepthOnly = false;      // overlay cameras keep what earlier cameras drew
     std::uint32_t cullingMask = ~0u;  // layers it draws
 
     static void Fields(FieldList<Camera>& f) {
@@ -38,10 +38,12 @@ public:
 // The scene's directional light.
 class Light : public Behaviour {
     VELMORA_COMPONENT(Light, Behaviour)
-public:
+  public:
     Color color{1.0f, 0.96f, 0.9f, 1.0f};
     float intensity = 1.0f;
-    static void Fields(FieldList<Light>& f) { f.Add("color", &Light::color).Add("intensity", &Light::intensity); }
+    static void Fields(FieldList<Light>& f) {
+        f.Add("color", &Light::color).Add("intensity", &Light::intensity);
+    }
     void OnEnable() override;
     void OnDisable() override;
 };

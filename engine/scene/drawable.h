@@ -5,7 +5,7 @@ namespace velmora {
 class SceneRenderer;
 
 class Drawable {
-public:
+  public:
     virtual ~Drawable() = default;
     virtual void SubmitTo(SceneRenderer& renderer) = 0;
 };

@@ -22,20 +22,27 @@ std::vector<Vector3> LineRenderer::WorldPoints() const {
     return out;
 }
 
-void LineRenderer::OnEnable() { RenderRegistry::Of(*world()).lines.Add(this); }
-void LineRenderer::OnDisable() { RenderRegistry::Of(*world()).lines.Remove(this); }
+void LineRenderer::OnEnable() {
+    RenderRegistry::Of(*world()).lines.Add(this);
+}
+void LineRenderer::OnDisable() {
+    RenderRegistry::Of(*world()).lines.Remove(this);
+}
 
 void TrailRenderer::OnEnable() {
     points_.clear();
     RenderRegistry::Of(*world()).trails.Add(this);
 }
-void TrailRenderer::OnDisable() { RenderRegistry::Of(*world()).trails.Remove(this); }
+void TrailRenderer::OnDisable() {
+    RenderRegistry::Of(*world()).trails.Remove(this);
+}
 
 void TrailRenderer::LateUpdate() {
     double now = world()->time().time;
     std::erase_if(points_, [&](const Point& p) { return now - p.born > time; });
     Vector3 here = transform()->position();
-    if (points_.empty() || glm::length(points_.back().position - here) >= minVertexDistance) points_.push_back({here, now});
+    if (points_.empty() || glm::length(points_.back().position - here) >= minVertexDistance)
+        points_.push_back({here, now});
 }
 
 }  // namespace velmora

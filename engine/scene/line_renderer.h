@@ -10,7 +10,7 @@ namespace velmora {
 
 class LineRenderer : public Behaviour {
     VELMORA_COMPONENT(LineRenderer, Behaviour)
-public:
+  public:
     std::vector<Vector3> positions{{0, 0, 0}, {0, 0, 1}};
     bool useWorldSpace = false;
     float startWidth = 0.1f;
@@ -44,7 +44,7 @@ public:
 // Leaves a fading streak behind its moving object.
 class TrailRenderer : public Behaviour {
     VELMORA_COMPONENT(TrailRenderer, Behaviour)
-public:
+  public:
     float time = 0.5f;  // seconds a point lives
     float minVertexDistance = 0.1f;
     float startWidth = 0.3f;
@@ -74,7 +74,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     std::vector<Point> points_;
 };
 

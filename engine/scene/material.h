@@ -28,7 +28,7 @@ struct RenderCache {
 };
 
 class Texture {
-public:
+  public:
     std::string path;  // resource path it was loaded from ("" for one made at run time)
     std::string file;  // the file on disk, when it comes from one
     int width = 0;
@@ -44,7 +44,7 @@ public:
 };
 
 class Material {
-public:
+  public:
     Material() = default;
     explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
 
@@ -65,13 +65,15 @@ public:
 
     [[nodiscard]] const std::map<std::string, float>& floats() const { return floats_; }
     [[nodiscard]] const std::map<std::string, Color>& colors() const { return colors_; }
-    [[nodiscard]] const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
+    [[nodiscard]] const std::map<std::string, std::shared_ptr<Texture>>& textures() const {
+        return textures_;
+    }
     // Bumped by every change, so the renderer re-uploads only what changed.
     [[nodiscard]] std::uint64_t version() const { return version_; }
     [[nodiscard]] std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
     mutable RenderCache<MaterialId> render;
 
-private:
+  private:
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
@@ -79,7 +81,7 @@ private:
 };
 
 class Sprite {
-public:
+  public:
     std::shared_ptr<Texture> texture;
     Rect rect;  // in texture pixels, origin bottom-left
     Vector2 pivot{0.5f, 0.5f};

@@ -17,13 +17,20 @@ std::shared_ptr<Mesh> PrimitiveMesh(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end())
         if (auto m = it->second.lock()) return m;
     auto m = std::make_shared<Mesh>();
-    if (name == "Sphere") m->data = primitives::Sphere(0.5f, 64, 32);
-    else if (name == "Box") m->data = primitives::Box();
-    else if (name == "Capsule") m->data = primitives::Capsule();
-    else if (name == "Cylinder") m->data = primitives::Cylinder();
-    else if (name == "Cone") m->data = primitives::Cone();
-    else if (name == "Torus") m->data = primitives::Torus();
-    else if (name == "Quad") m->data = primitives::Quad();
+    if (name == "Sphere")
+        m->data = primitives::Sphere(0.5f, 64, 32);
+    else if (name == "Box")
+        m->data = primitives::Box();
+    else if (name == "Capsule")
+        m->data = primitives::Capsule();
+    else if (name == "Cylinder")
+        m->data = primitives::Cylinder();
+    else if (name == "Cone")
+        m->data = primitives::Cone();
+    else if (name == "Torus")
+        m->data = primitives::Torus();
+    else if (name == "Quad")
+        m->data = primitives::Quad();
     else if (name.rfind("SphereZ:", 0) == 0 || name.rfind("Sphere:", 0) == 0) {
         // "Sphere:R" is a sphere of radius R; "SphereZ:R" the same with its poles along local z
         // (planet surfaces are authored that way and stand upright under a -90 degree x turn).
@@ -58,18 +65,22 @@ std::shared_ptr<Mesh> PrimitiveMesh(const std::string& name) {
             }
             for (int i = 0; i < segments; ++i) {
                 std::uint32_t a = base + 2 * i, b = a + 1, c = a + 2, d = a + 3;
-                if (side == 0) m->data.indices.insert(m->data.indices.end(), {a, c, b, b, c, d});
-                else m->data.indices.insert(m->data.indices.end(), {a, b, c, b, d, c});
+                if (side == 0)
+                    m->data.indices.insert(m->data.indices.end(), {a, c, b, b, c, d});
+                else
+                    m->data.indices.insert(m->data.indices.end(), {a, b, c, b, d, c});
             }
         }
-    } else return nullptr;
+    } else
+        return nullptr;
     cache[name] = m;
     return m;
 }
 
 Material* MeshRenderer::material() {
     if (instances_.empty()) {
-        for (auto& m : sharedMaterials) instances_.push_back(m.asset ? m.asset->Clone() : std::make_shared<Material>());
+        for (auto& m : sharedMaterials)
+            instances_.push_back(m.asset ? m.asset->Clone() : std::make_shared<Material>());
         if (instances_.empty()) instances_.push_back(std::make_shared<Material>());
         RefreshDrawMaterials();
     }
@@ -83,7 +94,9 @@ std::vector<Material*> MeshRenderer::materials() {
     return out;
 }
 
-Material* MeshRenderer::sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0].Get(); }
+Material* MeshRenderer::sharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials[0].Get();
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty()) sharedMaterials.emplace_back();
@@ -113,6 +126,8 @@ void MeshRenderer::OnEnable() {
     RenderRegistry::Of(*world()).meshes.Add(this);
 }
 
-void MeshRenderer::OnDisable() { RenderRegistry::Of(*world()).meshes.Remove(this); }
+void MeshRenderer::OnDisable() {
+    RenderRegistry::Of(*world()).meshes.Remove(this);
+}
 
 }  // namespace velmora

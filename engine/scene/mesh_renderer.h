@@ -13,7 +13,7 @@ namespace velmora {
 
 // Geometry made or changed at run time (the planet's hull chunks); bump version after a change.
 class Mesh {
-public:
+  public:
     MeshData data;
     std::uint64_t version = 1;
     mutable RenderCache<MeshId> render;
@@ -24,12 +24,14 @@ public:
 
 class MeshRenderer : public Behaviour {
     VELMORA_COMPONENT(MeshRenderer, Behaviour)
-public:
+  public:
     std::string mesh = "Sphere";
     std::vector<AssetRef<Material>> sharedMaterials;
     int sortingOrder = 0;
     static void Fields(FieldList<MeshRenderer>& f) {
-        f.Add("mesh", &MeshRenderer::mesh).Add("materials", &MeshRenderer::sharedMaterials).Add("sortingOrder", &MeshRenderer::sortingOrder);
+        f.Add("mesh", &MeshRenderer::mesh)
+            .Add("materials", &MeshRenderer::sharedMaterials)
+            .Add("sortingOrder", &MeshRenderer::sortingOrder);
     }
 
     // The renderer's own copy of its first material, made on first access; changing it leaves the
@@ -40,13 +42,15 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> m);
     void SetMesh(std::shared_ptr<Mesh> m) { runtimeMesh_ = std::move(m); }
     [[nodiscard]] std::shared_ptr<Mesh> ResolvedMesh();
-    [[nodiscard]] const std::vector<std::shared_ptr<Material>>& drawMaterials() const { return drawMaterials_; }
+    [[nodiscard]] const std::vector<std::shared_ptr<Material>>& drawMaterials() const {
+        return drawMaterials_;
+    }
     void RefreshDrawMaterials();
 
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::shared_ptr<Mesh> runtimeMesh_;
     std::shared_ptr<Mesh> primitive_;
     std::vector<std::shared_ptr<Material>> instances_;  // per-renderer copies, when taken

@@ -16,7 +16,8 @@ void PaintableSurface::Awake() {
             world()->log().Write(e.what());
         }
     }
-    if (!paintable_) paintable_ = std::make_shared<PaintableTexture>(4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255));
+    if (!paintable_)
+        paintable_ = std::make_shared<PaintableTexture>(4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255));
     texture_ = std::make_shared<Texture>();
     texture_->path = sourceTexture ? sourceTexture->path : "";
     texture_->width = paintable_->Width();
@@ -37,8 +38,12 @@ PaintTarget PaintableSurface::Target() const {
     return t;
 }
 
-void PaintableSurface::OnEnable() { RenderRegistry::Of(*world()).paintables.Add(this); }
-void PaintableSurface::OnDisable() { RenderRegistry::Of(*world()).paintables.Remove(this); }
+void PaintableSurface::OnEnable() {
+    RenderRegistry::Of(*world()).paintables.Add(this);
+}
+void PaintableSurface::OnDisable() {
+    RenderRegistry::Of(*world()).paintables.Remove(this);
+}
 
 namespace {
 std::vector<PaintTarget> ShownTargets(World& world) {
@@ -50,8 +55,8 @@ std::vector<PaintTarget> ShownTargets(World& world) {
 
 // Both painters take the component's radius and hardness at every hit, then mark every shown surface.
 template <class P>
-int HitShownSurfaces(World& world, P& painter, PainterComponent& owner, bool preview, int priority, float pressure,
-                     int seed, Vector3 position, Quaternion rotation) {
+int HitShownSurfaces(World& world, P& painter, PainterComponent& owner, bool preview, int priority,
+                     float pressure, int seed, Vector3 position, Quaternion rotation) {
     painter.radius = owner.radius;
     painter.hardness = owner.hardness;
     auto targets = ShownTargets(world);
@@ -62,13 +67,13 @@ int HitShownSurfaces(World& world, P& painter, PainterComponent& owner, bool pre
 
 }  // namespace
 
-int SpherePainterComponent::handleHitPoint(bool preview, int priority, float pressure, int seed, Vector3 position,
-                                           Quaternion rotation) {
+int SpherePainterComponent::handleHitPoint(bool preview, int priority, float pressure, int seed,
+                                           Vector3 position, Quaternion rotation) {
     return HitShownSurfaces(*world(), painter_, *this, preview, priority, pressure, seed, position, rotation);
 }
 
-int DecalPainterComponent::handleHitPoint(bool preview, int priority, float pressure, int seed, Vector3 position,
-                                          Quaternion rotation) {
+int DecalPainterComponent::handleHitPoint(bool preview, int priority, float pressure, int seed,
+                                          Vector3 position, Quaternion rotation) {
     return HitShownSurfaces(*world(), painter_, *this, preview, priority, pressure, seed, position, rotation);
 }
 

@@ -16,7 +16,7 @@ class MeshRenderer;
 // y) to the mesh's (planet surfaces have their poles on z: (90, 0, 0)).
 class PaintableSurface : public Behaviour {
     VELMORA_COMPONENT(PaintableSurface, Behaviour)
-public:
+  public:
     AssetRef<Texture> sourceTexture;
     float radius = 1.5f;
     Vector3 meshTurn{90, 0, 0};
@@ -38,7 +38,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::shared_ptr<PaintableTexture> paintable_;
     std::shared_ptr<Texture> texture_;
 };
@@ -46,7 +46,7 @@ private:
 // Shared by both painters: the radius and hardness they keep between hits.
 class PainterComponent : public Behaviour {
     VELMORA_ABSTRACT_COMPONENT(PainterComponent, Behaviour)
-public:
+  public:
     float radius = 1.0f;
     float hardness = 1.0f;
     static void Fields(FieldList<PainterComponent>& f) {
@@ -61,21 +61,21 @@ public:
 
 class SpherePainterComponent : public PainterComponent {
     VELMORA_COMPONENT(SpherePainterComponent, PainterComponent)
-public:
+  public:
     int handleHitPoint(bool preview, int priority, float pressure, int seed, Vector3 position,
                        Quaternion rotation) override;
 
-private:
+  private:
     SpherePainter painter_;
 };
 
 class DecalPainterComponent : public PainterComponent {
     VELMORA_COMPONENT(DecalPainterComponent, PainterComponent)
-public:
+  public:
     int handleHitPoint(bool preview, int priority, float pressure, int seed, Vector3 position,
                        Quaternion rotation) override;
 
-private:
+  private:
     DecalPainter painter_;
 };
 

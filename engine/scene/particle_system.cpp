@@ -43,7 +43,8 @@ ParticleEmitterDesc ParticleSystem::Desc() const {
 
 void ParticleSystem::Awake() {
     // Each effect draws its own sequence from the world's seed, so runs repeat exactly.
-    random_ = std::make_unique<SeededUnitRandom>(static_cast<std::uint64_t>(world()->random().Range(1, 1 << 30)));
+    random_ =
+        std::make_unique<SeededUnitRandom>(static_cast<std::uint64_t>(world()->random().Range(1, 1 << 30)));
     emitter_ = std::make_unique<ParticleEmitter>(Desc());
 }
 

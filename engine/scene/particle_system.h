@@ -13,17 +13,17 @@ namespace velmora {
 template <>
 struct EnumNames<EmitterShape> {
     static constexpr std::pair<EmitterShape, const char*> values[] = {{EmitterShape::Sphere, "Sphere"},
-                                                                     {EmitterShape::Disc, "Disc"}};
+                                                                      {EmitterShape::Disc, "Disc"}};
 };
 template <>
 struct EnumNames<ParticleBlend> {
     static constexpr std::pair<ParticleBlend, const char*> values[] = {{ParticleBlend::Alpha, "Alpha"},
-                                                                      {ParticleBlend::Additive, "Additive"}};
+                                                                       {ParticleBlend::Additive, "Additive"}};
 };
 
 class ParticleSystem : public Behaviour {
     VELMORA_COMPONENT(ParticleSystem, Behaviour)
-public:
+  public:
     float duration = 1.0f;
     bool looping = false;
     bool playOnAwake = true;  // plays whenever its object is shown
@@ -77,7 +77,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     [[nodiscard]] ParticleEmitterDesc Desc() const;
     std::unique_ptr<ParticleEmitter> emitter_;
     std::unique_ptr<SeededUnitRandom> random_;

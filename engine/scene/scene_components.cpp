@@ -1,10 +1,10 @@
 #include "engine/assets/component_registry.h"
 #include "engine/scene/line_renderer.h"
 #include "engine/scene/mesh_renderer.h"
+#include "engine/scene/paint_components.h"
 #include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/screen_overlay.h"
-#include "engine/scene/paint_components.h"
 #include "engine/scene/voxel_world.h"
 
 namespace velmora {

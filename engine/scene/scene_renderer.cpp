@@ -16,7 +16,9 @@
 namespace velmora {
 
 namespace {
-RenderColor ToRender(Color c) { return RenderColor(c.r, c.g, c.b, c.a); }
+RenderColor ToRender(Color c) {
+    return RenderColor(c.r, c.g, c.b, c.a);
+}
 }  // namespace
 
 TextureId SceneRenderer::Upload(const Texture& t) {
@@ -51,7 +53,8 @@ TextureId SceneRenderer::Upload(const Texture& t) {
         for (auto& rect : t.paintable->TakeDirtyRects()) {
             if (rect.Empty()) continue;
             auto start = static_cast<size_t>((rect.y * w + rect.x) * 4);
-            (void)renderer_.UpdateTextureRect(cache.id, rect.x, rect.y, rect.width, rect.height, pixels.subspan(start), w);
+            (void)renderer_.UpdateTextureRect(cache.id, rect.x, rect.y, rect.width, rect.height,
+                                              pixels.subspan(start), w);
         }
     }
     return cache.id;
@@ -140,7 +143,8 @@ void SceneRenderer::Render() {
         frame.clearColor = ToRender(cam->backgroundColor);
         mask = cam->cullingMask;
     } else if (const Screen* s = world_.Service<Screen>()) {
-        frame.camera.viewport = ViewportRect{0, 0, static_cast<float>(s->width), static_cast<float>(s->height)};
+        frame.camera.viewport =
+            ViewportRect{0, 0, static_cast<float>(s->width), static_cast<float>(s->height)};
     }
     if (reg.settings.skybox) frame.skyMaterial = Upload(*reg.settings.skybox);
     frame.ambient = ToRender(reg.settings.ambient);
@@ -228,7 +232,8 @@ void SceneRenderer::Render() {
         TextItem item;
         item.text = t->text;
         item.size = t->size * sh / 1280.0f;
-        item.position = {t->anchor.x * sw + t->offset.x * sh / 1280.0f, t->anchor.y * sh + t->offset.y * sh / 1280.0f};
+        item.position = {t->anchor.x * sw + t->offset.x * sh / 1280.0f,
+                         t->anchor.y * sh + t->offset.y * sh / 1280.0f};
         item.color = ToRender(t->color);
         item.align = static_cast<TextAlign>(std::clamp(t->align, 0, 2));
         renderer_.Submit(item);

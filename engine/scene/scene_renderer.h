@@ -14,7 +14,7 @@ class Mesh;
 class Camera;
 
 class SceneRenderer {
-public:
+  public:
     SceneRenderer(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {}
     void Render();
     [[nodiscard]] Renderer& renderer() { return renderer_; }
@@ -28,7 +28,7 @@ public:
     TextureId Upload(const Texture& t);
     MeshId Upload(const Mesh& m);
 
-private:
+  private:
     World& world_;
     Renderer& renderer_;
 };

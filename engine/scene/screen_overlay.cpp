@@ -10,10 +10,18 @@ Rect ScreenImage::PixelRect(float w, float h) const {
                 anchorMax.y * h + offsetMax.y};
 }
 
-void ScreenImage::OnEnable() { RenderRegistry::Of(*world()).images.Add(this); }
-void ScreenImage::OnDisable() { RenderRegistry::Of(*world()).images.Remove(this); }
-void ScreenText::OnEnable() { RenderRegistry::Of(*world()).texts.Add(this); }
-void ScreenText::OnDisable() { RenderRegistry::Of(*world()).texts.Remove(this); }
+void ScreenImage::OnEnable() {
+    RenderRegistry::Of(*world()).images.Add(this);
+}
+void ScreenImage::OnDisable() {
+    RenderRegistry::Of(*world()).images.Remove(this);
+}
+void ScreenText::OnEnable() {
+    RenderRegistry::Of(*world()).texts.Add(this);
+}
+void ScreenText::OnDisable() {
+    RenderRegistry::Of(*world()).texts.Remove(this);
+}
 
 }  // namespace velmora
 

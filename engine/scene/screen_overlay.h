@@ -10,7 +10,7 @@ namespace velmora {
 
 class ScreenImage : public Behaviour {
     VELMORA_COMPONENT(ScreenImage, Behaviour)
-public:
+  public:
     Vector2 anchorMin{0, 0};
     Vector2 anchorMax{1, 1};
     Vector2 offsetMin{0, 0};
@@ -37,7 +37,7 @@ public:
 
 class ScreenText : public Behaviour {
     VELMORA_COMPONENT(ScreenText, Behaviour)
-public:
+  public:
     std::string text;
     Vector2 anchor{0.5f, 0.5f};
     Vector2 offset{0, 0};
@@ -63,7 +63,7 @@ namespace velmora {
 // Puts its sky material and ambient light into the scene's render settings when shown.
 class SceneLighting : public Behaviour {
     VELMORA_COMPONENT(SceneLighting, Behaviour)
-public:
+  public:
     AssetRef<Material> skybox;
     Color ambient{0.22f, 0.22f, 0.28f, 1.0f};
     static void Fields(FieldList<SceneLighting>& f) {

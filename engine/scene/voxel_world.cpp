@@ -8,7 +8,11 @@
 namespace velmora {
 
 VoxelVolumeGenerator::VoxelVolumeGenerator(const VoxelVolumeGenerator& o)
-    : Behaviour(o), seed(o.seed), planetRadius(o.planetRadius), reliefAmplitude(o.reliefAmplitude), voxelSize(o.voxelSize) {}
+    : Behaviour(o),
+      seed(o.seed),
+      planetRadius(o.planetRadius),
+      reliefAmplitude(o.reliefAmplitude),
+      voxelSize(o.voxelSize) {}
 
 void VoxelVolumeGenerator::Ensure() {
     if (volume_) return;
@@ -35,18 +39,26 @@ const WorldGenerator& VoxelVolumeGenerator::worldGenerator() {
     return *generator_;
 }
 
-bool VoxelVolumeGenerator::ModifySphere(Vector3 c, Quaternion r, float radius, int treeDepth, int value, int mode,
-                                        int dimension) {
+bool VoxelVolumeGenerator::ModifySphere(Vector3 c, Quaternion r, float radius, int treeDepth, int value,
+                                        int mode, int dimension) {
     Ensure();
     // Carves are in world space: the volume must be where its object is right now.
     volume_->SetTransform(transform()->localToWorldMatrix());
     return volume_->ModifySphere(c, r, radius, treeDepth, value, mode, dimension);
 }
 
-void VoxelVolumeGenerator::ClearRestrictions() { volume().ClearRestrictions(); }
-void VoxelVolumeGenerator::ClearMeshes() { volume().ClearMeshes(); }
-void VoxelVolumeGenerator::ResetVoxelData() { volume().ResetVoxelData(); }
-void VoxelVolumeGenerator::Generate() { worldGenerator().Generate(volume()); }
+void VoxelVolumeGenerator::ClearRestrictions() {
+    volume().ClearRestrictions();
+}
+void VoxelVolumeGenerator::ClearMeshes() {
+    volume().ClearMeshes();
+}
+void VoxelVolumeGenerator::ResetVoxelData() {
+    volume().ResetVoxelData();
+}
+void VoxelVolumeGenerator::Generate() {
+    worldGenerator().Generate(volume());
+}
 
 void VoxelVolumeGenerator::SyncAndRebuild() {
     if (!volume_) return;
@@ -58,8 +70,9 @@ void VoxelVolumeGenerator::SyncAndRebuild() {
 namespace {
 // The planet collider asks the volume itself, so a body meets a crater's floor right after the carve.
 class VoxelPlanetShape final : public PlanetShape {
-public:
-    VoxelPlanetShape(VoxelVolume* volume, const Transform* placement) : volume_(volume), placement_(placement) {}
+  public:
+    VoxelPlanetShape(VoxelVolume* volume, const Transform* placement)
+        : volume_(volume), placement_(placement) {}
     std::optional<PlanetRayHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance) const override {
         Sync();
         auto hit = volume_->Raycast(origin, direction, maxDistance);
@@ -76,7 +89,7 @@ public:
     }
     float DistanceLimit() const override { return volume_->DistanceBand(); }
 
-private:
+  private:
     // Queries answer where the planet is now, even when it moved earlier in this frame.
     void Sync() const {
         Matrix4 m = placement_->localToWorldMatrix();
@@ -96,15 +109,23 @@ void VoxelVolumeGenerator::Awake() {
     Ensure();
     AttachColliders();
 }
-void VoxelVolumeGenerator::OnEnable() { RenderRegistry::Of(*world()).volumes.Add(this); }
-void VoxelVolumeGenerator::OnDisable() { RenderRegistry::Of(*world()).volumes.Remove(this); }
+void VoxelVolumeGenerator::OnEnable() {
+    RenderRegistry::Of(*world()).volumes.Add(this);
+}
+void VoxelVolumeGenerator::OnDisable() {
+    RenderRegistry::Of(*world()).volumes.Remove(this);
+}
 
 VoxelVolumeGenerator* MarchingCubesHullGenerator::generator() const {
     return gameObject() ? gameObject()->GetComponentInParent<VoxelVolumeGenerator>() : nullptr;
 }
 
-void MarchingCubesHullGenerator::OnEnable() { RenderRegistry::Of(*world()).drawables.Add(this); }
-void MarchingCubesHullGenerator::OnDisable() { RenderRegistry::Of(*world()).drawables.Remove(this); }
+void MarchingCubesHullGenerator::OnEnable() {
+    RenderRegistry::Of(*world()).drawables.Add(this);
+}
+void MarchingCubesHullGenerator::OnDisable() {
+    RenderRegistry::Of(*world()).drawables.Remove(this);
+}
 
 void MarchingCubesHullGenerator::SubmitTo(SceneRenderer& renderer) {
     VoxelVolumeGenerator* gen = generator();

@@ -16,7 +16,7 @@ namespace velmora {
 
 class VoxelVolumeGenerator : public Behaviour {
     VELMORA_COMPONENT(VoxelVolumeGenerator, Behaviour)
-public:
+  public:
     int seed = 7;
     float planetRadius = 7.8f;  // with its relief the hull stays just inside the painted surface (8.27)
     float reliefAmplitude = 0.3f;
@@ -33,8 +33,8 @@ public:
     [[nodiscard]] VoxelVolume& volume();
     [[nodiscard]] const WorldGenerator& worldGenerator();
     // Rewrites a sphere of voxels around a world point (see VoxelVolume::ModifySphere).
-    bool ModifySphere(Vector3 worldCentre, Quaternion rotation, float radius, int treeDepth, int value, int mode,
-                      int dimension);
+    bool ModifySphere(Vector3 worldCentre, Quaternion rotation, float radius, int treeDepth, int value,
+                      int mode, int dimension);
     void ClearRestrictions();
     void ClearMeshes();
     void ResetVoxelData();
@@ -48,7 +48,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Ensure();
     void AttachColliders();
     std::unique_ptr<VoxelVolume> volume_;
@@ -57,13 +57,14 @@ private:
 
 class MarchingCubesHullGenerator : public Behaviour, public Drawable {
     VELMORA_COMPONENT(MarchingCubesHullGenerator, Behaviour)
-public:
+  public:
     AssetRef<Material> voxelMaterial;
     static void Fields(FieldList<MarchingCubesHullGenerator>& f) {
         f.Add("voxelMaterial", &MarchingCubesHullGenerator::voxelMaterial);
     }
     MarchingCubesHullGenerator() = default;
-    MarchingCubesHullGenerator(const MarchingCubesHullGenerator& o) : Behaviour(o), voxelMaterial(o.voxelMaterial) {}
+    MarchingCubesHullGenerator(const MarchingCubesHullGenerator& o)
+        : Behaviour(o), voxelMaterial(o.voxelMaterial) {}
 
     void SetVoxelMaterial(std::shared_ptr<Material> m) { voxelMaterial.asset = std::move(m); }
     [[nodiscard]] Material* GetVoxelMaterial() const { return voxelMaterial.Get(); }
@@ -73,7 +74,7 @@ public:
     void OnDisable() override;
     void SubmitTo(SceneRenderer& renderer) override;
 
-private:
+  private:
     std::map<int, std::shared_ptr<Mesh>> chunks_;
 };
 

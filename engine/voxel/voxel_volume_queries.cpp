@@ -154,7 +154,9 @@ float VoxelVolume::SignedDistance(glm::vec3 worldPoint) const {
     return local / worldToLocalScale_;
 }
 
-float VoxelVolume::DistanceBand() const { return voxel::kBandVoxels * voxelSize_ / worldToLocalScale_; }
+float VoxelVolume::DistanceBand() const {
+    return voxel::kBandVoxels * voxelSize_ / worldToLocalScale_;
+}
 
 int VoxelVolume::PaintAt(glm::vec3 worldPoint) const {
     const glm::vec3 p = glm::vec3(worldToLocal_ * glm::vec4(worldPoint, 1.0f));

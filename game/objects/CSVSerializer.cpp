@@ -58,19 +58,22 @@ CSVSerializer::Rows CSVSerializer::ParseCSV(std::string_view text, char sep) {
 std::string CSVSerializer::Normalize(std::string_view cell) {
     std::string out;
     for (unsigned char c : cell) {
-        if (c < 128 && std::isalpha(c)) out += static_cast<char>(std::tolower(c));
-        else if (c < 128 && std::isdigit(c)) out += static_cast<char>(c);
+        if (c < 128 && std::isalpha(c))
+            out += static_cast<char>(std::tolower(c));
+        else if (c < 128 && std::isdigit(c))
+            out += static_cast<char>(c);
     }
     return out;
 }
 
-std::map<std::string, int> CSVSerializer::BuildHeader(const std::vector<std::string>& header, const std::string& fileName) {
+std::map<std::string, int> CSVSerializer::BuildHeader(const std::vector<std::string>& header,
+                                                      const std::string& fileName) {
     std::map<std::string, int> table;
     for (size_t i = 0; i < header.size(); ++i) {
         const std::string& cell = header[i];
         if (table.count(cell))
-            throw CsvError(fileName + ": row 1, column " + std::to_string(i + 1) + ": the column name \"" + cell +
-                           "\" is given twice");
+            throw CsvError(fileName + ": row 1, column " + std::to_string(i + 1) + ": the column name \"" +
+                           cell + "\" is given twice");
         table[cell] = static_cast<int>(i);
         std::string norm = Normalize(cell);
         if (!table.count(norm)) table[norm] = static_cast<int>(i);
@@ -78,12 +81,12 @@ std::map<std::string, int> CSVSerializer::BuildHeader(const std::vector<std::str
     return table;
 }
 
-void CSVSerializer::SetValue(void* record, const FieldInfo& field, const std::string& cell, const std::string& fileName,
-                             size_t row, size_t column) {
+void CSVSerializer::SetValue(void* record, const FieldInfo& field, const std::string& cell,
+                             const std::string& fileName, size_t row, size_t column) {
     if (cell.empty()) return;  // an empty cell keeps the field's default
     auto where = [&] {
-        return fileName + ": row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) + " (" +
-               field.name + ")";
+        return fileName + ": row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
+               " (" + field.name + ")";
     };
     if (!field.fromText) throw CsvError(where() + ": this field cannot be read from a table");
     try {
@@ -93,8 +96,9 @@ void CSVSerializer::SetValue(void* record, const FieldInfo& field, const std::st
     }
 }
 
-void CSVSerializer::FillRecord(void* record, const std::vector<FieldInfo>& fields, const std::map<std::string, int>& header,
-                               const std::vector<std::string>& row, const std::string& fileName, size_t rowIndex) {
+void CSVSerializer::FillRecord(void* record, const std::vector<FieldInfo>& fields,
+                               const std::map<std::string, int>& header, const std::vector<std::string>& row,
+                               const std::string& fileName, size_t rowIndex) {
     for (auto& f : fields) {
         auto it = header.find(f.name);
         if (it == header.end()) continue;
@@ -104,8 +108,9 @@ void CSVSerializer::FillRecord(void* record, const std::vector<FieldInfo>& field
     }
 }
 
-void CSVSerializer::FillIdValue(void* record, const std::vector<FieldInfo>& fields, const Rows& rows, int id_col,
-                                int value_col, const std::function<void(std::string_view)>& log, const std::string& fileName) {
+void CSVSerializer::FillIdValue(void* record, const std::vector<FieldInfo>& fields, const Rows& rows,
+                                int id_col, int value_col, const std::function<void(std::string_view)>& log,
+                                const std::string& fileName) {
     std::map<std::string, size_t> keys;
     for (size_t r = 1; r < rows.size(); ++r) {
         if (id_col < 0 || static_cast<size_t>(id_col) >= rows[r].size()) continue;

@@ -14,12 +14,12 @@
 namespace velmora {
 
 class CsvError : public LoadError {
-public:
+  public:
     using LoadError::LoadError;
 };
 
 class CSVSerializer {
-public:
+  public:
     using Rows = std::vector<std::vector<std::string>>;
 
     // The tokeniser: rows end at CR or LF outside quotes; quoted cells may hold separators, line
@@ -32,34 +32,40 @@ public:
         if (rows.empty()) throw CsvError(fileName + ": the table has no header row");
         auto header = BuildHeader(rows[0], fileName);
         std::vector<T> out(rows.size() - 1);
-        for (size_t r = 1; r < rows.size(); ++r) FillRecord(&out[r - 1], RecordFields<T>(), header, rows[r], fileName, r);
+        for (size_t r = 1; r < rows.size(); ++r)
+            FillRecord(&out[r - 1], RecordFields<T>(), header, rows[r], fileName, r);
         return out;
     }
 
     template <class T>
     static T DeserializeIdValue(const Rows& rows, int id_col, int value_col,
-                                const std::function<void(std::string_view)>& log = {}, const std::string& fileName = "<text>") {
+                                const std::function<void(std::string_view)>& log = {},
+                                const std::string& fileName = "<text>") {
         T out{};
         FillIdValue(&out, RecordFields<T>(), rows, id_col, value_col, log, fileName);
         return out;
     }
     template <class T>
     static T DeserializeIdValue(std::string_view text, int id_col, int value_col,
-                                const std::function<void(std::string_view)>& log = {}, const std::string& fileName = "<text>") {
+                                const std::function<void(std::string_view)>& log = {},
+                                const std::string& fileName = "<text>") {
         return DeserializeIdValue<T>(ParseCSV(text, ','), id_col, value_col, log, fileName);
     }
 
     // The normalised form of a header cell: ASCII letters lower-cased, digits kept, the rest dropped.
     static std::string Normalize(std::string_view cell);
 
-private:
-    static std::map<std::string, int> BuildHeader(const std::vector<std::string>& header, const std::string& fileName);
-    static void FillRecord(void* record, const std::vector<FieldInfo>& fields, const std::map<std::string, int>& header,
-                           const std::vector<std::string>& row, const std::string& fileName, size_t rowIndex);
+  private:
+    static std::map<std::string, int> BuildHeader(const std::vector<std::string>& header,
+                                                  const std::string& fileName);
+    static void FillRecord(void* record, const std::vector<FieldInfo>& fields,
+                           const std::map<std::string, int>& header, const std::vector<std::string>& row,
+                           const std::string& fileName, size_t rowIndex);
     static void FillIdValue(void* record, const std::vector<FieldInfo>& fields, const Rows& rows, int id_col,
-                            int value_col, const std::function<void(std::string_view)>& log, const std::string& fileName);
-    static void SetValue(void* record, const FieldInfo& field, const std::string& cell, const std::string& fileName,
-                         size_t row, size_t column);
+                            int value_col, const std::function<void(std::string_view)>& log,
+                            const std::string& fileName);
+    static void SetValue(void* record, const FieldInfo& field, const std::string& cell,
+                         const std::string& fileName, size_t row, size_t column);
 };
 
 }  // namespace velmora

@@ -6,21 +6,33 @@
 
 namespace velmora {
 
-void AutoDeSpawn::OnEnable() { StartCoroutine(ieDespawn()); }
-void AutoDeSpawn::OnDisable() { StopAllCoroutines(); }
+void AutoDeSpawn::OnEnable() {
+    StartCoroutine(ieDespawn());
+}
+void AutoDeSpawn::OnDisable() {
+    StopAllCoroutines();
+}
 
 Routine AutoDeSpawn::ieDespawn() {
-    if (ignoreTimescale) co_await WaitForSecondsRealtime{timeDelay};
-    else co_await WaitForSeconds{timeDelay};
+    if (ignoreTimescale)
+        co_await WaitForSecondsRealtime{timeDelay};
+    else
+        co_await WaitForSeconds{timeDelay};
     if (probalityNoDespawn <= 0.0f) SimplePool::Despawn(gameObject(), false);
 }
 
-void AutoDisable::OnEnable() { StartCoroutine(ieDisable()); }
-void AutoDisable::OnDisable() { StopAllCoroutines(); }
+void AutoDisable::OnEnable() {
+    StartCoroutine(ieDisable());
+}
+void AutoDisable::OnDisable() {
+    StopAllCoroutines();
+}
 
 Routine AutoDisable::ieDisable() {
-    if (ignoreTimescale) co_await WaitForSecondsRealtime{timeDelay};
-    else co_await WaitForSeconds{timeDelay};
+    if (ignoreTimescale)
+        co_await WaitForSecondsRealtime{timeDelay};
+    else
+        co_await WaitForSeconds{timeDelay};
     gameObject()->SetActive(false);
 }
 
@@ -35,7 +47,9 @@ void SpawnOnceObject::Start() {
 
 namespace velmora {
 
-void MyParticle::Awake() { m_particle = GetComponentInChildren<ParticleSystem>(true); }
+void MyParticle::Awake() {
+    m_particle = GetComponentInChildren<ParticleSystem>(true);
+}
 
 void MyParticle::OnEnable() {
     float life = m_particle ? m_particle->startLifetime : 0.0f;

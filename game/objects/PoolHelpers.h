@@ -12,7 +12,7 @@ namespace velmora {
 // unless probalityNoDespawn is positive.
 class AutoDeSpawn : public Behaviour {
     VELMORA_COMPONENT(AutoDeSpawn, Behaviour)
-public:
+  public:
     float timeDelay = 1.0f;
     bool ignoreTimescale = false;
     float probalityNoDespawn = -1.0f;
@@ -29,7 +29,7 @@ public:
 // Hides its object (without returning it to the pool) after a delay.
 class AutoDisable : public Behaviour {
     VELMORA_COMPONENT(AutoDisable, Behaviour)
-public:
+  public:
     float timeDelay = 1.0f;
     bool ignoreTimescale = false;
     static void Fields(FieldList<AutoDisable>& f) {
@@ -43,7 +43,7 @@ public:
 // Clears its trail when its object is hidden, so a reused clone starts without a streak.
 class AutoClearTrail : public Behaviour {
     VELMORA_COMPONENT(AutoClearTrail, Behaviour)
-public:
+  public:
     TrailRenderer* m_trail = nullptr;
     void Awake() override { m_trail = GetComponent<TrailRenderer>(); }
     void OnDisable() override {
@@ -54,7 +54,7 @@ public:
 // A particle projectile: flies straight ahead and returns to the pool after its particles' lifetime.
 class MyParticle : public Behaviour {
     VELMORA_COMPONENT(MyParticle, Behaviour)
-public:
+  public:
     float minSpeed = 5.0f;
     float maxSpeed = 10.0f;
     ParticleSystem* m_particle = nullptr;
@@ -70,7 +70,7 @@ public:
 // Scatters copies of a particle template over a disc around its first child.
 class MySpawnParticle : public Behaviour {
     VELMORA_COMPONENT(MySpawnParticle, Behaviour)
-public:
+  public:
     TemplateRef particlePrefab;
     int minEmision = 1;
     int maxEmision = 1;
@@ -87,7 +87,11 @@ public:
     }
     MySpawnParticle() = default;
     MySpawnParticle(const MySpawnParticle& o)
-        : Behaviour(o), particlePrefab(o.particlePrefab), minEmision(o.minEmision), maxEmision(o.maxEmision), isLoop(o.isLoop) {}
+        : Behaviour(o),
+          particlePrefab(o.particlePrefab),
+          minEmision(o.minEmision),
+          maxEmision(o.maxEmision),
+          isLoop(o.isLoop) {}
     void Awake() override;
     void OnDisable() override;
     void Play(float delaySpawn);
@@ -95,14 +99,14 @@ public:
     Routine ieSpawn(float delaySpawn);
     int spawned = 0;  // copies made since the last Play, for tests and the state dump
 
-private:
+  private:
     void SpawnOne();
 };
 
 // Clones its templates once per run of the game, whichever instance first runs.
 class SpawnOnceObject : public Behaviour {
     VELMORA_COMPONENT(SpawnOnceObject, Behaviour)
-public:
+  public:
     std::vector<TemplateRef> prefabs;
     static inline bool isSpawned = false;
     static void Fields(FieldList<SpawnOnceObject>& f) { f.Add("prefabs", &SpawnOnceObject::prefabs); }

@@ -49,14 +49,18 @@ TemplateRef PrefabsMgr::PrefabInfo::ObjectPrefab() {
 }
 
 PrefabsMgr::PrefabsMgr(GameMgr* owner) : gameMgr(owner) {
-    for (auto& e : kCatalogue) dictPrefabs[e.name] = PrefabInfo{nullptr, e.path, owner ? owner->resources() : nullptr};
+    for (auto& e : kCatalogue)
+        dictPrefabs[e.name] = PrefabInfo{nullptr, e.path, owner ? owner->resources() : nullptr};
     listAsteroid = {&dictPrefabs[PrefabName::Asteroid1], &dictPrefabs[PrefabName::Asteroid2],
                     &dictPrefabs[PrefabName::Asteroid3]};
-    listSmallMeteorites = {&dictPrefabs[PrefabName::SmallMeteorite1], &dictPrefabs[PrefabName::SmallMeteorite2],
+    listSmallMeteorites = {&dictPrefabs[PrefabName::SmallMeteorite1],
+                           &dictPrefabs[PrefabName::SmallMeteorite2],
                            &dictPrefabs[PrefabName::SmallMeteorite3]};
 }
 
-TemplateRef PrefabsMgr::GetPrefab(PrefabName _name) { return dictPrefabs[_name].ObjectPrefab(); }
+TemplateRef PrefabsMgr::GetPrefab(PrefabName _name) {
+    return dictPrefabs[_name].ObjectPrefab();
+}
 
 TemplateRef PrefabsMgr::GetRandomAsteroid() {
     return listAsteroid[static_cast<size_t>(gameMgr->world()->random().Range(0, 3))]->ObjectPrefab();

@@ -13,7 +13,7 @@ class GameMgr;
 class Resources;
 
 class PrefabsMgr {
-public:
+  public:
     struct PrefabInfo {
         GameObject* _prefab = nullptr;
         std::string resoucePath;

@@ -16,7 +16,9 @@ SimplePool::Table& SimplePool::pools(World& world) {
     return *t;
 }
 
-SimplePool::Pool::Pool(GameObject* p, int initialQty) : prefab(p) { inactive.reserve(static_cast<size_t>(initialQty)); }
+SimplePool::Pool::Pool(GameObject* p, int initialQty) : prefab(p) {
+    inactive.reserve(static_cast<size_t>(initialQty));
+}
 
 GameObject* SimplePool::Pool::Spawn(Vector3 pos, Quaternion rot) {
     World& world = *prefab->world();
@@ -80,7 +82,8 @@ GameObject* SimplePool::Spawn(const TemplateRef& prefab, Vector3 pos, Quaternion
     if (!prefab.ptr) {
         // Nothing to clone; the caller carries on without an object.
         if (GameMgr::instance)
-            GameMgr::instance->world()->log().Write("Spawn: no template at \"" + prefab.path + "\"; nothing spawned.");
+            GameMgr::instance->world()->log().Write("Spawn: no template at \"" + prefab.path +
+                                                    "\"; nothing spawned.");
         return nullptr;
     }
     return Spawn(prefab.ptr, pos, rot);
@@ -90,7 +93,8 @@ void SimplePool::Despawn(GameObject* obj, bool _forceDespawn) {
     if (!obj) return;
     auto* member = obj->GetComponent<PoolMember>();
     if (!member) {
-        obj->world()->log().Write("Object '" + obj->name() + "' wasn't spawned from a pool. Destroying it instead.");
+        obj->world()->log().Write("Object '" + obj->name() +
+                                  "' wasn't spawned from a pool. Destroying it instead.");
         obj->world()->Destroy(obj);
         return;
     }

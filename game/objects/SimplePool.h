@@ -11,11 +11,11 @@
 namespace velmora {
 
 class SimplePool {
-public:
+  public:
     static constexpr int DEFAULT_POOL_SIZE = 50;
 
     class Pool {
-    public:
+      public:
         Pool(GameObject* prefab, int initialQty);
         GameObject* Spawn(Vector3 pos, Quaternion rot);
         void Despawn(GameObject* obj);
@@ -33,7 +33,7 @@ public:
     // Marks a pooled clone and names its pool.
     class PoolMember : public Behaviour {
         VELMORA_COMPONENT(PoolMember, Behaviour)
-    public:
+      public:
         Pool* myPool = nullptr;
     };
 

@@ -26,7 +26,7 @@ struct MatrixUltilFunction {
 
 class MyObjectUltil : public Behaviour {
     VELMORA_COMPONENT(MyObjectUltil, Behaviour)
-public:
+  public:
     ObjectRef trParent;
     std::string baseString;
     ObjectRef trBody;
@@ -46,7 +46,7 @@ namespace velmora {
 // Remembers the main colour of each of its renderer's materials (taking the renderer's own copies).
 class ObjectComponent : public Behaviour {
     VELMORA_COMPONENT(ObjectComponent, Behaviour)
-public:
+  public:
     std::vector<Color> MatDefaultColor;
     void Awake() override;
 };

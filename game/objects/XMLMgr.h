@@ -5,7 +5,7 @@ namespace velmora {
 class GameMgr;
 
 class XMLMgr {
-public:
+  public:
     explicit XMLMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) {}
     GameMgr* gameMgr;
 };

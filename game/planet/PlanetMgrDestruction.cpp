@@ -6,16 +6,16 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/voxel/voxel_volume.h"
-#include "game/weapons/BaseWeaponController.h"
-#include "game/services/AudioConfig.h"
-#include "game/services/AudioMgr.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
+#include "game/services/AudioConfig.h"
+#include "game/services/AudioMgr.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/GameLayers.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/ResourceHolders.h"
+#include "game/weapons/BaseWeaponController.h"
 
 namespace velmora {
 
@@ -136,7 +136,8 @@ void PlanetMgr::LaserDestroy() {
     if (hit->shield) {
         // A shield takes the beam and spares the planet under it.
         if (auto* collider = hit->shield->GetComponent<Collider>())
-            if (BaseWeaponController* weapon = WeaponOfHitBody(*collider)) weapon->ReceiveDamage(GameConfig::Damage_Laser);
+            if (BaseWeaponController* weapon = WeaponOfHitBody(*collider))
+                weapon->ReceiveDamage(GameConfig::Damage_Laser);
     } else {
         Vector3 jitter = world()->random().InsideUnitSphere() * kLaserJitter;
         ForceDestroyAtPos(hit->point + jitter, kLaserHoleRadius, 1, static_cast<int>(VoxelModifyMode::Set),

@@ -9,11 +9,11 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_renderer.h"
-#include "game/services/AudioConfig.h"
-#include "game/services/AudioMgr.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
+#include "game/services/AudioConfig.h"
+#include "game/services/AudioMgr.h"
 #include "game/shell/GameLayers.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/GeneralVariables.h"
@@ -118,8 +118,10 @@ void LaunchSmallRockets(const DeployContext& c) {
 // The beam hums while it burns and falls silent the moment it is let go.
 void BeamSound(bool on) {
     if (!GameMgr::instance || !GameMgr::instance->audioMgr) return;
-    if (on) GameMgr::instance->audioMgr->PlaySound(AudioConfig::Sound_Laser_Beam, false);
-    else GameMgr::instance->audioMgr->StopSound(AudioConfig::Sound_Laser_Beam);
+    if (on)
+        GameMgr::instance->audioMgr->PlaySound(AudioConfig::Sound_Laser_Beam, false);
+    else
+        GameMgr::instance->audioMgr->StopSound(AudioConfig::Sound_Laser_Beam);
 }
 
 void PlayLaunchSound(const char* sound) {

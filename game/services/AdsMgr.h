@@ -9,7 +9,7 @@ class GameMgr;
 enum class AdsNetwork : std::int32_t { Admob = 0, Applovin = 1 };
 
 class AdsMgr {
-public:
+  public:
     explicit AdsMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) {}
     GameMgr* gameMgr;
     void InitAds(AdsNetwork) { ++initCount; }

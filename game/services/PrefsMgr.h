@@ -9,7 +9,7 @@ class GameMgr;
 class KeyValueStore;
 
 class PrefsMgr {
-public:
+  public:
     explicit PrefsMgr(GameMgr* _gamemgr);
 
     std::string PrefFirstPlay = "firstplay";

@@ -6,13 +6,17 @@
 
 namespace velmora {
 
-GameDataMgr::GameDataMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) { InitData(); }
+GameDataMgr::GameDataMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) {
+    InitData();
+}
 
 void GameDataMgr::InitData() {
     Resources& res = *gameMgr->resources();
-    dataPlanets = CSVSerializer::Deserialize<DataPlanet>(UltilsFuntion::LoadTextFile(res, "dataPlanet"), "dataPlanet");
+    dataPlanets =
+        CSVSerializer::Deserialize<DataPlanet>(UltilsFuntion::LoadTextFile(res, "dataPlanet"), "dataPlanet");
     maxPlanet = static_cast<int>(dataPlanets.size());
-    dataWeapons = CSVSerializer::Deserialize<DataWeapon>(UltilsFuntion::LoadTextFile(res, "dataWeapon"), "dataWeapon");
+    dataWeapons =
+        CSVSerializer::Deserialize<DataWeapon>(UltilsFuntion::LoadTextFile(res, "dataWeapon"), "dataWeapon");
 }
 
 }  // namespace velmora

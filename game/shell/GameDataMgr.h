@@ -10,7 +10,7 @@ namespace velmora {
 class GameMgr;
 
 class GameDataMgr {
-public:
+  public:
     struct DataPlanet {
         std::string name;
         bool isUnlockByAds = false;

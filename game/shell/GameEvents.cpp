@@ -20,14 +20,18 @@ void GameEvents::Event::Raise() const {
         if (cb.call) cb.call();
 }
 
-GameEvents::GameEvents(GameMgr* _gameMgr) : gameMgr(_gameMgr) { AddDefaulEvent(); }
+GameEvents::GameEvents(GameMgr* _gameMgr) : gameMgr(_gameMgr) {
+    AddDefaulEvent();
+}
 
 void GameEvents::AddDefaulEvent() {
     onPauseGame += Bind(this, &GameEvents::OnPause);
     onRestart += Bind(this, &GameEvents::OnRestartGame);
 }
 
-void GameEvents::OnPause() { gameMgr->generalVariables->isPauseGame = true; }
+void GameEvents::OnPause() {
+    gameMgr->generalVariables->isPauseGame = true;
+}
 
 void GameEvents::OnRestartGame() {
     gameMgr->generalVariables->isPauseGame = false;

@@ -13,7 +13,7 @@ namespace velmora {
 class GameMgr;
 
 class GameEvents {
-public:
+  public:
     // A callback with the identity it is compared by: the target object and the operation.
     struct OnEventNoPara {
         const void* target = nullptr;
@@ -24,7 +24,7 @@ public:
 
     // One event field: empty until someone subscribes.
     class Event {
-    public:
+      public:
         void Subscribe(OnEventNoPara cb) { list_.push_back(std::move(cb)); }
         void Unsubscribe(const OnEventNoPara& cb);
         void Raise() const;
@@ -39,7 +39,7 @@ public:
             return *this;
         }
 
-    private:
+      private:
         std::vector<OnEventNoPara> list_;
     };
 
@@ -61,7 +61,7 @@ public:
         return cb;
     }
 
-private:
+  private:
     void AddDefaulEvent();
     void OnPause();
     void OnRestartGame();

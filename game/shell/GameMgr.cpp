@@ -31,9 +31,15 @@ void GameMgr::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-Resources* GameMgr::resources() const { return world()->Service<Resources>(); }
-Screen* GameMgr::screen() const { return world()->Service<Screen>(); }
-KeyValueStore* GameMgr::store() const { return world()->Service<KeyValueStore>(); }
+Resources* GameMgr::resources() const {
+    return world()->Service<Resources>();
+}
+Screen* GameMgr::screen() const {
+    return world()->Service<Screen>();
+}
+KeyValueStore* GameMgr::store() const {
+    return world()->Service<KeyValueStore>();
+}
 
 void GameMgr::Start() {
     try {
@@ -128,7 +134,9 @@ void GameMgr::SetGameConfig() {
     float ortho = cam ? cam->orthographicSize : 0.0f;
     generalVariables->screenHeight = 2.0f * ortho;
     generalVariables->screenWidth =
-        s && s->height > 0 ? generalVariables->screenHeight * static_cast<float>(s->width) / static_cast<float>(s->height) : 0.0f;
+        s && s->height > 0
+            ? generalVariables->screenHeight * static_cast<float>(s->width) / static_cast<float>(s->height)
+            : 0.0f;
 }
 
 void GameMgr::Setresolution(float p) {
@@ -140,7 +148,8 @@ void GameMgr::Setresolution(float p) {
     if (w * p < static_cast<float>(GameConfig::MaxWithScreenResolution)) {
         s.SetResolution(RoundToInt(w * p), RoundToInt(h * p), true);
     } else {
-        s.SetResolution(GameConfig::MaxWithScreenResolution, RoundToInt(h * GameConfig::MaxWithScreenResolution / w), true);
+        s.SetResolution(GameConfig::MaxWithScreenResolution,
+                        RoundToInt(h * GameConfig::MaxWithScreenResolution / w), true);
     }
     s.fullScreen = true;
 }
@@ -160,7 +169,9 @@ Routine GameMgr::ieDelayAction(float timedelay, std::function<void()> callback) 
     if (callback) callback();
 }
 
-void GameMgr::WaitEndOfFrame(std::function<void()> callback) { StartCoroutine(ieWaitEndFrame(std::move(callback))); }
+void GameMgr::WaitEndOfFrame(std::function<void()> callback) {
+    StartCoroutine(ieWaitEndFrame(std::move(callback)));
+}
 
 Routine GameMgr::ieWaitEndFrame(std::function<void()> callback) {
     co_await WaitForEndOfFrame{};
@@ -180,13 +191,15 @@ Routine GameMgr::ieCheckInitIAP_ADS_REMOTE() {
 // itself belongs to the ads manager, which has no banner to reload yet.
 Routine GameMgr::ieAutoReloadBannerIOS() {
     for (;;) {
-        int seconds = remoteConfigMgr ? remoteConfigMgr->Android_config.banner_reload : GameConfig::TimeDelayReloadBannerIOS;
+        int seconds = remoteConfigMgr ? remoteConfigMgr->Android_config.banner_reload
+                                      : GameConfig::TimeDelayReloadBannerIOS;
         // A zero reload time would spin within one frame's wait; one frame is the least it waits.
         co_await WaitForSeconds{static_cast<float>(seconds)};
     }
 }
 
-void GameMgr::LoadObjectAsync(const std::string& path, std::function<void(ResourceRequest&)> callbackLoadDone) {
+void GameMgr::LoadObjectAsync(const std::string& path,
+                              std::function<void(ResourceRequest&)> callbackLoadDone) {
     StartCoroutine(ieLoadObjectAsync(path, std::move(callbackLoadDone)));
 }
 

@@ -36,7 +36,7 @@ class KeyValueStore;
 
 class GameMgr : public Behaviour {
     VELMORA_COMPONENT(GameMgr, Behaviour)
-public:
+  public:
     // Start-up must come before everything else of its scene.
     static constexpr int kExecutionOrder = -1000;
     static inline GameMgr* instance = nullptr;
@@ -99,7 +99,7 @@ public:
     // Set when start-up could not finish; the app reports it and exits.
     std::string startupError;
 
-private:
+  private:
     void RunStartup();
     void Step(const char* name) { startupSteps.emplace_back(name); }
 };

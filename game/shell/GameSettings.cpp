@@ -43,7 +43,8 @@ void ApplyGameSettings(const GameSettings& s) {
     GameConfig::LINK_RATE_ANDROID = s.LINK_RATE_ANDROID;
     GameConfig::LINK_RATE_IOS = s.LINK_RATE_IOS;
     ServerConfig::URL_ASSET_BUNDLE = s.URL_ASSET_BUNDLE;
-    ServerConfig::URL_CONFIG_ANDROID = s.configHost.empty() ? "" : "https://" + s.configHost + s.configPathAndroid;
+    ServerConfig::URL_CONFIG_ANDROID =
+        s.configHost.empty() ? "" : "https://" + s.configHost + s.configPathAndroid;
     ServerConfig::URL_CONFIG_IOS = s.configHost.empty() ? "" : "https://" + s.configHost + s.configPathIOS;
 }
 

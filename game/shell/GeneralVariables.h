@@ -11,7 +11,7 @@ namespace velmora {
 class GameMgr;
 
 class GeneralVariables {
-public:
+  public:
     explicit GeneralVariables(GameMgr* _gameMgr);
     void Init();
 

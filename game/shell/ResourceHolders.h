@@ -11,7 +11,7 @@ namespace velmora {
 
 class SpriteMgr : public Behaviour {
     VELMORA_COMPONENT(SpriteMgr, Behaviour)
-public:
+  public:
     std::vector<AssetRef<Sprite>> spriteNebulas;
     std::vector<AssetRef<Sprite>> spritePlanets;
     std::vector<AssetRef<Sprite>> spriteWeapons;
@@ -25,7 +25,7 @@ public:
 
 class MaterialMgr : public Behaviour {
     VELMORA_COMPONENT(MaterialMgr, Behaviour)
-public:
+  public:
     std::vector<AssetRef<Material>> mat_nebula_skies;
     std::vector<AssetRef<Material>> mat_surface_planet;
     AssetRef<Material> mat_cloud_earth;
@@ -39,7 +39,7 @@ public:
 
 class LayermaskMgr : public Behaviour {
     VELMORA_COMPONENT(LayermaskMgr, Behaviour)
-public:
+  public:
     LayerMask maskCorePlanet;
     LayerMask maskSurfacePlanet;
     LayerMask maskCoreShieldMix;
@@ -53,7 +53,7 @@ public:
 
 class FontMgr : public Behaviour {
     VELMORA_COMPONENT(FontMgr, Behaviour)
-public:
+  public:
     std::vector<std::string> FontScoreColor;  // font resource paths; nothing reads them
     static void Fields(FieldList<FontMgr>& f) { f.Add("FontScoreColor", &FontMgr::FontScoreColor); }
     void Awake() override;
@@ -61,7 +61,7 @@ public:
 
 class DontDestroyObject : public Behaviour {
     VELMORA_COMPONENT(DontDestroyObject, Behaviour)
-public:
+  public:
     void Awake() override;
 };
 

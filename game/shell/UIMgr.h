@@ -9,7 +9,7 @@ class PopupChangeWeapon;
 class UIGameplay;
 
 class UIMgr {
-public:
+  public:
     explicit UIMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) {}
     GameMgr* gameMgr;
     UIHome* uiHome = nullptr;
@@ -19,7 +19,7 @@ public:
 
 // Declared for completeness of the manager list; nothing creates it.
 class NotificationMgr {
-public:
+  public:
     explicit NotificationMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) {}
     GameMgr* gameMgr;
 };

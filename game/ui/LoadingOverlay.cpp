@@ -4,12 +4,15 @@
 
 namespace velmora {
 
-void LoadingOverlay::OnEnable() { StartCoroutine(ieFill()); }
+void LoadingOverlay::OnEnable() {
+    StartCoroutine(ieFill());
+}
 
 Routine LoadingOverlay::ieFill() {
     double start = world()->time().time;
     for (;;) {
-        float t = duration > 0 ? Clamp01(static_cast<float>((world()->time().time - start) / duration)) : 1.0f;
+        float t =
+            duration > 0 ? Clamp01(static_cast<float>((world()->time().time - start) / duration)) : 1.0f;
         if (ScreenImage* b = bar.Get()) b->fillAmount = t;
         if (ScreenText* l = label.Get()) l->text = "Loading " + std::to_string(RoundToInt(t * 100.0f)) + "%";
         if (t >= 1.0f) break;

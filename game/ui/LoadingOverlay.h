@@ -5,10 +5,9 @@
 
 namespace velmora {
 
-
 class LoadingOverlay : public Behaviour {
     VELMORA_COMPONENT(LoadingOverlay, Behaviour)
-public:
+  public:
     float duration = 1.0f;  // seconds of game time from empty to full
     float holdAfter = 0.25f;
     ComponentRef<ScreenImage> bar;

@@ -11,7 +11,7 @@ namespace velmora {
 class GameMgr;
 
 class PopupMgr {
-public:
+  public:
     explicit PopupMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) {}
     GameMgr* gameMgr;
 

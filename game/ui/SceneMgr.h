@@ -7,7 +7,7 @@ namespace velmora {
 class GameMgr;
 
 class SceneMgr {
-public:
+  public:
     explicit SceneMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) {}
     void LoadSceneHome();
     void LoadSceneGameplay();
@@ -18,14 +18,14 @@ public:
     RoutineHandle corouCheckInputHome;
     RoutineHandle corouCheckInputGameplay;
 
-private:
+  private:
     void StopInputChecks();
 };
 
 // The first scene's loader: waits a moment, then loads the main scene.
 class LoadingMgr : public Behaviour {
     VELMORA_COMPONENT(LoadingMgr, Behaviour)
-public:
+  public:
     static inline std::string targetSceneName;
     static inline std::function<void()> actionInScene;
     static inline std::function<void()> actionOutScene;
@@ -33,7 +33,8 @@ public:
     float timeFakeLoading = 0.6f;
     float percentFakeLoading = 0.96f;
     static void Fields(FieldList<LoadingMgr>& f) {
-        f.Add("timeFakeLoading", &LoadingMgr::timeFakeLoading).Add("percentFakeLoading", &LoadingMgr::percentFakeLoading);
+        f.Add("timeFakeLoading", &LoadingMgr::timeFakeLoading)
+            .Add("percentFakeLoading", &LoadingMgr::percentFakeLoading);
     }
 
     void Start() override;

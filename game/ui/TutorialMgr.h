@@ -7,7 +7,7 @@ namespace velmora {
 class GameMgr;
 
 class TutorialMgr {
-public:
+  public:
     explicit TutorialMgr(GameMgr* _gamemgr);
 
     [[nodiscard]] bool IsRunningTutClassic() const { return _isRunTutClassic; }

@@ -46,7 +46,8 @@ void AsteroidController::OnCollisionEnter(const Collision& collision) {
     }
     auto* clearing = effect ? effect->GetComponent<BaseEffectController>() : nullptr;
     if (collision.collider && collision.collider->gameObject()->CompareTag(Tags::Shield)) {
-        if (auto* ship = WeaponOfHitBody(*collision.collider)) ship->ReceiveDamage(GameConfig::Damage_Meteorite);
+        if (auto* ship = WeaponOfHitBody(*collision.collider))
+            ship->ReceiveDamage(GameConfig::Damage_Meteorite);
         if (clearing) clearing->isClearSurface = false;
     } else {
         // Not the forced carve: a heavy rock drills on over the next frames.

@@ -16,7 +16,7 @@ class BaseWeaponController : public Behaviour {
     virtual void TakeDamage(float _damage);
     // How hits deliver damage: remembers the last amount (for the state dump), then TakeDamage.
     void ReceiveDamage(float damage);
-    float lastDamageTaken = -1.0f;       // -1: never hit in this use
+    float lastDamageTaken = -1.0f;  // -1: never hit in this use
     std::int64_t lastDamageFrame = -1;
 
   protected:

@@ -12,7 +12,8 @@ namespace velmora {
 
 void BigRocketController::OnCollisionEnter(const Collision& collision) {
     if (collision.collider && collision.collider->gameObject()->CompareTag(Tags::Shield)) {
-        if (auto* ship = WeaponOfHitBody(*collision.collider)) ship->ReceiveDamage(GameConfig::Damage_Missile);
+        if (auto* ship = WeaponOfHitBody(*collision.collider))
+            ship->ReceiveDamage(GameConfig::Damage_Missile);
     } else if (PlanetMgr::instance) {
         PlanetMgr::instance->ForceDestroyAtPos(collision.GetContact(0).point, radiusHole, power,
                                                static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape,

@@ -12,7 +12,7 @@ namespace {
 
 class Beam : public Behaviour {
     VELMORA_COMPONENT(Beam, Behaviour)
-public:
+  public:
     float speed = 1;
     std::vector<int> counts;
     Color tint;
@@ -80,9 +80,12 @@ TEST_F(ResourcesTest, BrokenTemplatesNameTheFileAndLine) {
         const char* text;
         const char* expect;
     } cases[] = {
-        {"{\n  \"components\": [\n    {\"type\": \"Beam\",\n     \"speed\": \"fast\"}]}", "Weapons/Bad.json:4: field \"speed\""},
-        {"{\n  \"components\": [{\"type\": \"Nope\"}]\n}", "Weapons/Bad.json:2: unknown component type \"Nope\""},
-        {"{\n  \"components\": [\n  {\"type\": \"Beam\", \"endLaser\": \"@nothere\"}]}", "Weapons/Bad.json:3:"},
+        {"{\n  \"components\": [\n    {\"type\": \"Beam\",\n     \"speed\": \"fast\"}]}",
+         "Weapons/Bad.json:4: field \"speed\""},
+        {"{\n  \"components\": [{\"type\": \"Nope\"}]\n}",
+         "Weapons/Bad.json:2: unknown component type \"Nope\""},
+        {"{\n  \"components\": [\n  {\"type\": \"Beam\", \"endLaser\": \"@nothere\"}]}",
+         "Weapons/Bad.json:3:"},
         {"{\n  \"name\": \"x\",\n  oops\n}", "Weapons/Bad.json:3:"},
         {"{\"colour\": 1}", "unknown key \"colour\""},
     };

@@ -8,7 +8,7 @@ namespace {
 
 class Laser : public Behaviour {
     VELMORA_COMPONENT(Laser, Behaviour)
-public:
+  public:
     ObjectRef endLaser;
     std::vector<ObjectRef> points;
     float width = 1;

@@ -13,7 +13,7 @@ std::vector<std::string>* gTrace = nullptr;
 
 class Recorder : public Behaviour {
     VELMORA_COMPONENT(Recorder, Behaviour)
-public:
+  public:
     std::string label = "r";
     static void Fields(FieldList<Recorder>& f) { f.Add("label", &Recorder::label); }
     void Awake() override { Note("Awake"); }
@@ -30,7 +30,7 @@ public:
 
 class Early : public Recorder {
     VELMORA_COMPONENT(Early, Recorder)
-public:
+  public:
     static constexpr int kExecutionOrder = -100;
 };
 
@@ -78,7 +78,7 @@ TEST_F(LifecycleTest, HidingAParentDisablesDescendantsAndShowingAgainReEnablesWi
 TEST_F(LifecycleTest, StartWaitsForTheNextFrameWhenCreatedDuringUpdate) {
     struct Spawner : Behaviour {
         VELMORA_COMPONENT(Spawner, Behaviour)
-    public:
+      public:
         GameObject* tpl = nullptr;
         bool done = false;
         void Update() override {
@@ -105,8 +105,8 @@ TEST_F(LifecycleTest, SceneStartUpFollowsExecutionOrder) {
     b->AddComponent<Early>()->label = "early";
     world.AdoptScene({a, b});
     world.Step(0.01f);
-    std::vector<std::string> expected{"early.Awake", "early.OnEnable", "late.Awake",  "late.OnEnable",
-                                      "early.Start", "late.Start",     "early.Update", "late.Update",
+    std::vector<std::string> expected{"early.Awake",      "early.OnEnable", "late.Awake",   "late.OnEnable",
+                                      "early.Start",      "late.Start",     "early.Update", "late.Update",
                                       "early.LateUpdate", "late.LateUpdate"};
     EXPECT_EQ(trace, expected) << "creation and first-run follow the order; updates follow enable order";
 }

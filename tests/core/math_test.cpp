@@ -1,6 +1,7 @@
+#include "engine/core/math.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/math.h"
 #include "engine/core/random.h"
 
 using namespace velmora;
@@ -20,8 +21,10 @@ TEST(MathTest, EulerComposesZThenXThenY) {
 }
 
 TEST(MathTest, EulerReadBackStaysInRangeWithPitchInMinus90To90) {
-    struct Case { Vector3 in, out; } cases[] = {
-        {{-10, 0, 0}, {350, 0, 0}},  {{0, -30, 0}, {0, 330, 0}},   {{30, 45, 60}, {30, 45, 60}},
+    struct Case {
+        Vector3 in, out;
+    } cases[] = {
+        {{-10, 0, 0}, {350, 0, 0}},       {{0, -30, 0}, {0, 330, 0}}, {{30, 45, 60}, {30, 45, 60}},
         {{-45, 200, 10}, {315, 200, 10}}, {{0, 0, 360}, {0, 0, 0}},
     };
     for (auto& c : cases) ExpectNear(EulerAngles(Euler(c.in)), c.out, 1e-2f);
@@ -40,7 +43,10 @@ TEST(MathTest, DegenerateRotationsNeverGiveNaN) {
 }
 
 TEST(MathTest, RoundingIsHalfToEven) {
-    struct Case { float in; int out; } cases[] = {{2.5f, 2}, {3.5f, 4}, {2164.5f, 2164}, {-2.5f, -2}, {0.49f, 0}, {1.51f, 2}};
+    struct Case {
+        float in;
+        int out;
+    } cases[] = {{2.5f, 2}, {3.5f, 4}, {2164.5f, 2164}, {-2.5f, -2}, {0.49f, 0}, {1.51f, 2}};
     for (auto& c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
     EXPECT_FLOAT_EQ(FMod(-370.0f, 360.0f), -10.0f);
     EXPECT_FLOAT_EQ(Lerp(0.0f, 10.0f, 2.0f), 10.0f);

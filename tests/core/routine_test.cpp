@@ -11,7 +11,7 @@ namespace {
 
 class Host : public Behaviour {
     VELMORA_COMPONENT(Host, Behaviour)
-public:
+  public:
     std::vector<std::string> trace;
     Routine Steps() {
         trace.push_back("first");

@@ -1,11 +1,11 @@
 #pragma once
 // Runs the whole game headless for tests, with a fresh profile folder and the build's data.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/GameApp.h"
 
@@ -20,7 +20,9 @@ inline std::filesystem::path TempDir(const std::string& tag) {
     return dir;
 }
 
-inline std::string BuildData() { return VELMORA_BINARY_DIR "/data"; }
+inline std::string BuildData() {
+    return VELMORA_BINARY_DIR "/data";
+}
 
 inline Options HeadlessOptions(const std::filesystem::path& profile, std::int64_t frames) {
     Options o;

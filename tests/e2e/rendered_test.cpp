@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <stb/stb_image.h>
 
 #include "tests/e2e/game_run.h"
@@ -38,8 +37,9 @@ Png Screenshot(const fs::path& dir, const std::string& tag, int frames) {
     fs::path png = dir / (tag + ".png");
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
                       std::string(VELMORA_GAME_EXE) + "' --fixed-step --frames " + std::to_string(frames) +
-                      " --data '" + BuildData() + "' --profile '" + (dir / "profile").string() + "' --screenshot '" +
-                      png.string() + "' > '" + (dir / (tag + ".log")).string() + "' 2>&1";
+                      " --data '" + BuildData() + "' --profile '" + (dir / "profile").string() +
+                      "' --screenshot '" + png.string() + "' > '" + (dir / (tag + ".log")).string() +
+                      "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return Load(png);
 }

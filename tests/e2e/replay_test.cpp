@@ -9,7 +9,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Json RunWithReplay(const fs::path& dir, const std::string& tag, const fs::path& replay, const fs::path& record) {
+Json RunWithReplay(const fs::path& dir, const std::string& tag, const fs::path& replay,
+                   const fs::path& record) {
     Options o = HeadlessOptions(dir / ("profile_" + tag), 240);
     o.seed = 77;
     o.replay = replay.string();

@@ -20,11 +20,28 @@ TEST(StartupTest, ManagersComeUpInOrderAndHomeLoadsAfterTheFakeLoading) {
     GameApp app(o);
     ASSERT_EQ(app.Run(), 0);
     Json first = ReadJson(o.dumpState);
-    std::vector<std::string> expected{
-        "instance", "GeneralVariables", "PopupMgr", "AudioMgr", "PrefabsMgr", "PrefsMgr", "SceneMgr",
-        "GameEvents", "XMLMgr", "AdsMgr", "TutorialMgr", "GameDataMgr", "UIMgr", "ServerMgr", "RemoteConfigMgr",
-        "SpriteMgr", "MaterialMgr", "LayermaskMgr", "LoadDefaultConfig", "Setresolution",
-        "ieCheckInitIAP_ADS_REMOTE", "ReportLoadAsyncDone"};
+    std::vector<std::string> expected{"instance",
+                                      "GeneralVariables",
+                                      "PopupMgr",
+                                      "AudioMgr",
+                                      "PrefabsMgr",
+                                      "PrefsMgr",
+                                      "SceneMgr",
+                                      "GameEvents",
+                                      "XMLMgr",
+                                      "AdsMgr",
+                                      "TutorialMgr",
+                                      "GameDataMgr",
+                                      "UIMgr",
+                                      "ServerMgr",
+                                      "RemoteConfigMgr",
+                                      "SpriteMgr",
+                                      "MaterialMgr",
+                                      "LayermaskMgr",
+                                      "LoadDefaultConfig",
+                                      "Setresolution",
+                                      "ieCheckInitIAP_ADS_REMOTE",
+                                      "ReportLoadAsyncDone"};
     EXPECT_EQ(first["startup"].get<std::vector<std::string>>(), expected);
     EXPECT_EQ(first["scene"], "Loading");
 
@@ -56,7 +73,8 @@ TEST(StartupTest, FirstPlayIsSeenOnceAcrossTwoStartUpsWithTheSameProfile) {
 TEST(StartupTest, RenderingResolutionIsCappedAt999WideRoundingHalfToEven) {
     struct Case {
         int w, h, rw, rh;
-    } cases[] = {{1080, 2340, 999, 2164}, {720, 1600, 720, 1600}, {999, 2000, 999, 2000}, {1440, 3120, 999, 2164}};
+    } cases[] = {
+        {1080, 2340, 999, 2164}, {720, 1600, 720, 1600}, {999, 2000, 999, 2000}, {1440, 3120, 999, 2164}};
     for (auto& c : cases) {
         Options o = HeadlessOptions(TempDir("res"), 1);
         o.windowWidth = c.w;
@@ -102,9 +120,11 @@ TEST(StartupTest, BrokenDataEndsStartUpWithOneLineNamingTheFileAndANonZeroExit) 
         const char* text;
         const char* expect;
     } cases[] = {
-        {"dataPlanet.csv", "name,isUnlockByAds\nEarth,FALSE\nMars,perhaps\n", "dataPlanet: row 3, column 2 (isUnlockByAds)"},
+        {"dataPlanet.csv", "name,isUnlockByAds\nEarth,FALSE\nMars,perhaps\n",
+         "dataPlanet: row 3, column 2 (isUnlockByAds)"},
         {"dataWeapon.csv", "", "dataWeapon: the table has no header row"},
-        {"Manager/LayermaskPrefab.json", "{\n  \"components\": [\n    {\"type\": \"LayermaskMgr\", \"maskCorePlanet\": \"x\"}]}",
+        {"Manager/LayermaskPrefab.json",
+         "{\n  \"components\": [\n    {\"type\": \"LayermaskMgr\", \"maskCorePlanet\": \"x\"}]}",
          "Manager/LayermaskPrefab.json:3: field \"maskCorePlanet\""},
         {"Manager/SpriteMgrPrefab.json", "{ not json", "Manager/SpriteMgrPrefab.json:1:"},
     };

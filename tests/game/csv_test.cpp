@@ -12,7 +12,10 @@ struct Row {
     int count = 7;
     std::vector<std::string> tags;
     static void Fields(FieldList<Row>& f) {
-        f.Add("name", &Row::name).Add("isUnlockByAds", &Row::isUnlockByAds).Add("count", &Row::count).Add("tags", &Row::tags);
+        f.Add("name", &Row::name)
+            .Add("isUnlockByAds", &Row::isUnlockByAds)
+            .Add("count", &Row::count)
+            .Add("tags", &Row::tags);
     }
 };
 
@@ -21,15 +24,15 @@ TEST(CsvTest, TokeniserCases) {
         const char* text;
         CSVSerializer::Rows rows;
     } cases[] = {
-        {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},                       // CR LF makes no empty rows
-        {"a,b\n\nc\n", {{"a", "b"}, {"c"}}},                                  // a blank line makes no row
-        {"a,,b", {{"a", "", "b"}}},                                           // empty middle field kept
-        {"a,b,", {{"a", "b"}}},                                               // empty last field dropped
-        {"\"x,y\",z", {{"x,y", "z"}}},                                        // separator inside quotes
-        {"\"say \"\"hi\"\"\"", {{"say \"hi\""}}},                             // doubled quote
-        {"\"a\\\"b\",\"l1\\nl2\"", {{"a\"b", "l1\nl2"}}},                     // backslash escapes
-        {"ab\"c,d\"e", {{"abc,d", "e"}}},                                     // quote mid-field
-        {"\"multi\nline\",2", {{"multi\nline", "2"}}},                        // line break inside quotes
+        {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},      // CR LF makes no empty rows
+        {"a,b\n\nc\n", {{"a", "b"}, {"c"}}},               // a blank line makes no row
+        {"a,,b", {{"a", "", "b"}}},                        // empty middle field kept
+        {"a,b,", {{"a", "b"}}},                            // empty last field dropped
+        {"\"x,y\",z", {{"x,y", "z"}}},                     // separator inside quotes
+        {"\"say \"\"hi\"\"\"", {{"say \"hi\""}}},          // doubled quote
+        {"\"a\\\"b\",\"l1\\nl2\"", {{"a\"b", "l1\nl2"}}},  // backslash escapes
+        {"ab\"c,d\"e", {{"abc,d", "e"}}},                  // quote mid-field
+        {"\"multi\nline\",2", {{"multi\nline", "2"}}},     // line break inside quotes
     };
     for (auto& c : cases) EXPECT_EQ(CSVSerializer::ParseCSV(c.text, ','), c.rows) << c.text;
 }

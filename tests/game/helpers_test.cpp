@@ -10,7 +10,8 @@ TEST(TransformUltilTest, DirectChildrenWinThenSubtreesInChildOrder) {
     World world;
     GameObject* root = world.CreateObject("Target");
     GameObject* a = world.CreateObject("A", &root->transform());
-    GameObject* deepInA = world.CreateObject("Target", &world.CreateObject("A1", &a->transform())->transform());
+    GameObject* deepInA =
+        world.CreateObject("Target", &world.CreateObject("A1", &a->transform())->transform());
     GameObject* b = world.CreateObject("Target", &root->transform());
     EXPECT_EQ(TransformUltil::FindTransformRecursive(&root->transform(), "Target"), &b->transform());
     b->SetName("B");
@@ -33,7 +34,8 @@ TEST(TransformUltilTest, GridChecks) {
 TEST(TransformUltilTest, SortChildByLocalPosRenamesAndReorders) {
     World world;
     GameObject* parent = world.CreateObject("Body");
-    for (float d : {2.0f, 0.5f, 1.0f}) world.CreateObject("x", &parent->transform())->transform().SetLocalPosition({d, 0, 0});
+    for (float d : {2.0f, 0.5f, 1.0f})
+        world.CreateObject("x", &parent->transform())->transform().SetLocalPosition({d, 0, 0});
     auto* u = parent->AddComponent<MyObjectUltil>();
     u->trParent = ObjectRef(parent);
     u->baseString = "Seg";

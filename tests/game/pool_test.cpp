@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/tween/tween.h"
 #include "game/objects/PoolHelpers.h"
 #include "game/objects/SimplePool.h"
-#include "engine/tween/tween.h"
 
 using namespace velmora;
 
@@ -25,7 +25,8 @@ TEST_F(PoolTest, NamesClonesAndReusesTheLastDespawnedAtTheNewPose) {
     EXPECT_EQ(b->name(), "Rocket (2)");
     EXPECT_EQ(SimplePool::GetLastActiveobj(rocket), b);
     SimplePool::Despawn(a);
-    EXPECT_EQ(SimplePool::GetLastActiveobj(rocket), nullptr) << "any despawn clears the last handed-out clone";
+    EXPECT_EQ(SimplePool::GetLastActiveobj(rocket), nullptr)
+        << "any despawn clears the last handed-out clone";
     EXPECT_FALSE(a->activeSelf());
     GameObject* again = SimplePool::Spawn(rocket, {5, 6, 7}, Euler(0, 90, 0));
     EXPECT_EQ(again, a);
@@ -136,7 +137,8 @@ TEST_F(PoolTest, SpawnParticleMakesItsCountAtItsIntervalThenStops) {
 TEST_F(PoolTest, ParticleProjectileFliesAheadAndReturnsAfterItsParticlesLifetime) {
     TweenManager tweens;
     world.SetService<TweenManager>(&tweens);
-    world.AddSystem(FramePhase::Tweens, [&] { tweens.Update(world.time().deltaTime, world.time().unscaledDeltaTime); });
+    world.AddSystem(FramePhase::Tweens,
+                    [&] { tweens.Update(world.time().deltaTime, world.time().unscaledDeltaTime); });
     GameObject* tpl = world.CreateTemplateObject("Bolt");
     auto* ps = tpl->AddComponent<ParticleSystem>();
     ps->startLifetime = 0.5f;

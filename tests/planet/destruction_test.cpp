@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/weapons/BaseWeaponController.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/GameLayers.h"
+#include "game/weapons/BaseWeaponController.h"
 #include "tests/planet/planet_game.h"
 
 using namespace velmora;
@@ -194,7 +194,7 @@ TEST_F(PlayFixture, ReviveRegrowsRockFromTheTopAfterItsFirstWait) {
 // hit still sparks.
 struct ShieldStandIn : BaseWeaponController {
     VELMORA_COMPONENT(ShieldStandIn, BaseWeaponController)
-public:
+  public:
     std::vector<float> taken;
     void TakeDamage(float amount) override { taken.push_back(amount); }
 };

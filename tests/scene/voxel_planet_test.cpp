@@ -10,7 +10,7 @@ namespace {
 
 struct Catcher : Behaviour {
     VELMORA_COMPONENT(Catcher, Behaviour)
-public:
+  public:
     int hits = 0;
     Vector3 point{0};
     void OnCollisionEnter(const Collision& c) override {
@@ -48,14 +48,16 @@ TEST_F(VoxelPlanetTest, RaysMeetTheCraterFloorRightAfterACarveAndHidingRemovesTh
     generator->ModifySphere(before->point, kQuaternionIdentity, 1.1f, 6, 15, 0, 0);
     auto after = physics->Raycast({0, 0, -20}, {0, 0, 1}, 50, core);
     ASSERT_TRUE(after.has_value());
-    EXPECT_GT(after->point.z, before->point.z + 0.8f) << "the new floor is inside the hole, no rebuild needed";
+    EXPECT_GT(after->point.z, before->point.z + 0.8f)
+        << "the new floor is inside the hole, no rebuild needed";
 
     // The volume follows its object: moved away, nothing is left at the origin to hit.
     planet->transform().SetPosition({500, 500, 500});
     EXPECT_FALSE(physics->Raycast({0, 0, -20}, {0, 0, 1}, 50, core).has_value());
     planet->transform().SetPosition({0, 0, 0});
     planet->SetActive(false);
-    EXPECT_FALSE(physics->Raycast({0, 0, -20}, {0, 0, 1}, 50, core).has_value()) << "hidden with its generator";
+    EXPECT_FALSE(physics->Raycast({0, 0, -20}, {0, 0, 1}, 50, core).has_value())
+        << "hidden with its generator";
 }
 
 TEST_F(VoxelPlanetTest, FastBodiesOfAnySizeHitTheHullItselfWithoutTunnelling) {

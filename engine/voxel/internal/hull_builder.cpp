@@ -36,8 +36,8 @@ void CopyInto(std::vector<T>& to, const T* from, std::size_t count) {
 }
 }  // namespace
 
-void BuildChunkMesh(const DensityGrid& grid, const SampleChanges* changes, float voxelSize,
-                    glm::vec3 origin, HullJob& job) {
+void BuildChunkMesh(const DensityGrid& grid, const SampleChanges* changes, float voxelSize, glm::vec3 origin,
+                    HullJob& job) {
     // Each worker keeps its scratch block and mesh; a chunk's hull is built in place and then copied
     // out at its exact size.
     thread_local MeshBlock block;

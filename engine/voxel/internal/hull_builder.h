@@ -64,7 +64,7 @@ void BuildJobs(const DensityGrid& grid, const SampleChanges* changes, HullBatch&
 
 // Builds one job's hull from the grid (null when the chunk has no surface), or finds it unchanged.
 // The hull is built into the job's spare mesh when it has one, so its storage is reused.
-void BuildChunkMesh(const DensityGrid& grid, const SampleChanges* changes, float voxelSize,
-                    glm::vec3 origin, HullJob& job);
+void BuildChunkMesh(const DensityGrid& grid, const SampleChanges* changes, float voxelSize, glm::vec3 origin,
+                    HullJob& job);
 
 }  // namespace velmora::voxel

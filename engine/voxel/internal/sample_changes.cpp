@@ -55,11 +55,12 @@ bool SampleChanges::GatherBlock(const DensityGrid& grid, glm::ivec3 chunk, Block
                     for (int ly = y.first; ly <= y.last; ++ly) {
                         const unsigned bits = rows[static_cast<std::size_t>(lz * kChunkSize + ly)];
                         // Block bit = block x + 1 = local x + shift + 1.
-                        const unsigned mapped = ox < 0 ? (bits >> (kChunkSize - 1)) & 1u
-                                                       : (ox == 0 ? bits << 1 : (bits & 3u) << (kChunkSize + 1));
+                        const unsigned mapped = ox < 0
+                                                    ? (bits >> (kChunkSize - 1)) & 1u
+                                                    : (ox == 0 ? bits << 1 : (bits & 3u) << (kChunkSize + 1));
                         if (!mapped) continue;
-                        out[static_cast<std::size_t>((lz + z.shift + 1) * kBlockRowsPerAxis + ly + y.shift + 1)] |=
-                            static_cast<std::uint16_t>(mapped);
+                        out[static_cast<std::size_t>((lz + z.shift + 1) * kBlockRowsPerAxis + ly + y.shift +
+                                                     1)] |= static_cast<std::uint16_t>(mapped);
                         any = true;
                     }
                 }
