@@ -81,7 +81,6 @@ bool GameApp::Init() {
     RegisterPhysicsComponents(registry_);
     RegisterFxComponents(registry_);
     RegisterGameComponents(registry_);
-    RegisterAudioComponents(registry_);
     resources_ = std::make_unique<Resources>(w, options_.dataDir, registry_);
     RegisterVisualAssetLoaders(*resources_);
     RegisterAudioLoaders(*resources_);

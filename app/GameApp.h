@@ -12,8 +12,8 @@
 #include "engine/input/input.h"
 #include "engine/input/replay_recorder.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/platform/window.h"
 #include "engine/render/renderer.h"
-#include "engine/render/window.h"
 #include "engine/scene/scene_renderer.h"
 #include "engine/tween/tween.h"
 

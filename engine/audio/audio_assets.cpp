@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_source.h"
 
 namespace velmora {
 
@@ -34,10 +32,6 @@ void RegisterAudioLoaders(Resources& resources) {
             if (!mixer) Broken(path, mixer.Error());
             return std::static_pointer_cast<void>(std::make_shared<AudioMixer>(std::move(mixer).Value()));
         });
-}
-
-void RegisterAudioComponents(ComponentRegistry& registry) {
-    registry.Register<AudioSource>();
 }
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #pragma once
-// The audio area's part of the resource folder: sound clips and mixer assets by resource path, and
-// the AudioSource component for templates.
+// The audio area's part of the resource folder: sound clips and mixer assets by resource path (the
+// AudioSource component is engine/scene's).
 //
 //   Load<AudioClip>("Sounds/button_tick")  -> data/Sounds/button_tick.wav (or .ogg)
 //   Load<AudioMixer>("MainMixed")          -> data/MainMixed.json
@@ -9,10 +9,8 @@
 // so it may sit anywhere in the folder; the game keeps its one mixer at the top.
 namespace velmora {
 
-class ComponentRegistry;
 class Resources;
 
 void RegisterAudioLoaders(Resources& resources);
-void RegisterAudioComponents(ComponentRegistry& registry);
 
 }  // namespace velmora

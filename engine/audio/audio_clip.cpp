@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/audio/clip_data.h"
+#include "engine/audio/internal/clip_data.h"
 
 namespace velmora {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_backend.h"
-#include "engine/audio/clip_data.h"
-#include "engine/audio/mixer_group_state.h"
-#include "engine/audio/quiet_alsa.h"
-#include "engine/audio/sdl_audio_backend.h"
+#include "engine/audio/internal/audio_backend.h"
+#include "engine/audio/internal/clip_data.h"
+#include "engine/audio/internal/mixer_group_state.h"
+#include "engine/audio/internal/quiet_alsa.h"
+#include "engine/audio/internal/sdl_audio_backend.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/audio/decibels.h"
-#include "engine/audio/mixer_group_state.h"
+#include "engine/audio/internal/mixer_group_state.h"
 
 namespace velmora {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/render/frame_packet.h"
 #include "engine/render/image_io.h"
+#include "engine/render/internal/frame_packet.h"
 
 namespace velmora {
 

@@ -15,6 +15,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
+#include "engine/render/gl_surface.h"
 #include "engine/render/handle_pool.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
@@ -22,7 +23,6 @@
 
 namespace velmora {
 
-class Window;
 struct FramePacket;
 
 struct MeshInfo {
@@ -153,7 +153,7 @@ class Renderer {
 
 // A renderer that keeps ids and properties but draws nothing.
 [[nodiscard]] std::unique_ptr<Renderer> CreateNullRenderer();
-// An OpenGL 3.3 core renderer drawing into the window's context. The window must outlive it.
-[[nodiscard]] RenderResult<std::unique_ptr<Renderer>> CreateGlRenderer(Window& window);
+// An OpenGL 3.3 core renderer drawing into the surface's context. The surface must outlive it.
+[[nodiscard]] RenderResult<std::unique_ptr<Renderer>> CreateGlRenderer(GlSurface& surface);
 
 }  // namespace velmora

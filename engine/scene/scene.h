@@ -1,7 +1,8 @@
 #pragma once
 // Scene-side rendering: the components scene code uses (cameras, lights, mesh, line and trail
-// renderers, particle effects, screen images and texts), the visual assets, and the scene renderer
-// that draws them through engine/render.
+// renderers, particle effects, screen images and texts, sound sources), the visual assets, and the scene
+// renderer that draws them through engine/render.
+#include "engine/scene/audio_source.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/line_renderer.h"
 #include "engine/scene/material.h"

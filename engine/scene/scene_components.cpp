@@ -1,4 +1,5 @@
 #include "engine/assets/component_registry.h"
+#include "engine/scene/audio_source.h"
 #include "engine/scene/line_renderer.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/paint_components.h"
@@ -24,6 +25,7 @@ void RegisterSceneComponents(ComponentRegistry& r) {
     r.Register<PaintableSurface>();
     r.Register<SpherePainterComponent>();
     r.Register<DecalPainterComponent>();
+    r.Register<AudioSource>();
 }
 
 }  // namespace velmora

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_source.h"
+#include "engine/scene/audio_source.h"
 
 namespace velmora {
 

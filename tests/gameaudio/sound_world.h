@@ -16,8 +16,9 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_assets.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/core.h"
+#include "engine/scene/audio_source.h"
+#include "engine/scene/scene.h"
 #include "game/services/AudioMgr.h"
 #include "game/shell/GameMgr.h"
 
@@ -100,7 +101,7 @@ class SoundWorld {
         if (def.withMixer)
             fs::copy_file(VELMORA_SOURCE_DIR "/data/MainMixed.json", def.dataDir / "MainMixed.json",
                           fs::copy_options::overwrite_existing);
-        RegisterAudioComponents(registry);
+        RegisterSceneComponents(registry);
         world = std::make_unique<World>();
         world->log().SetEcho(false);
         resources = std::make_unique<Resources>(*world, def.dataDir, registry);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/window.h"
 #include "engine/render/image_io.h"
 #include "engine/render/render.h"
 

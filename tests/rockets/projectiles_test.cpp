@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/audio/audio_source.h"
+#include "engine/scene/audio_source.h"
 #include "game/weapons/AsteroidController.h"
 #include "game/weapons/ElectricBomb.h"
 #include "game/weapons/ElectricExplosionEffect.h"

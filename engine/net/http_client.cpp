@@ -1,3 +1,5 @@
+#include "engine/net/http_client.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -7,8 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/net/HttpRequestState.h"
-#include "engine/net/net.h"
+#include "engine/net/internal/http_request_state.h"
 
 namespace velmora {
 namespace {

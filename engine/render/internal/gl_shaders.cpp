@@ -1,4 +1,4 @@
-#include "engine/render/gl_shaders.h"
+#include "engine/render/internal/gl_shaders.h"
 
 namespace velmora::gl {
 

@@ -1,7 +1,9 @@
-#include "engine/render/window.h"
+#include "engine/platform/window.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+
+#include "engine/platform/internal/event_translation.h"
 
 namespace velmora {
 
@@ -9,18 +11,6 @@ namespace {
 
 SDL_Window* Native(void* w) {
     return static_cast<SDL_Window*>(w);
-}
-
-// Window coordinates (points, origin top-left) to drawable pixels with the origin at the bottom-left.
-void ToPixels(SDL_Window* w, float x, float y, float& px, float& py) {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(w, &ww, &wh);
-    SDL_GL_GetDrawableSize(w, &dw, &dh);
-    const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
-    const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
-    px = x * sx;
-    // Row 0 at the top becomes row h - 1 from the bottom, so both edges stay inside [0, h).
-    py = static_cast<float>(dh) - 1.0f - y * sy;
 }
 
 }  // namespace
@@ -77,52 +67,7 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
     SDL_Window* w = Native(window_);
     while (SDL_PollEvent(&e)) {
         InputEvent ev;
-        switch (e.type) {
-            case SDL_QUIT:
-                ev.kind = InputEventKind::Quit;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
-                ev.kind = InputEventKind::Resize;
-                SDL_GL_GetDrawableSize(w, &ev.width, &ev.height);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) continue;
-                ev.kind =
-                    e.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::PointerDown : InputEventKind::PointerUp;
-                ToPixels(w, static_cast<float>(e.button.x), static_cast<float>(e.button.y), ev.x, ev.y);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
-                ev.kind = InputEventKind::PointerMove;
-                ToPixels(w, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), ev.x, ev.y);
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                ev.kind = e.type == SDL_FINGERDOWN ? InputEventKind::TouchDown
-                          : e.type == SDL_FINGERUP ? InputEventKind::TouchUp
-                                                   : InputEventKind::TouchMove;
-                // Touches come normalised to the window, top-left origin.
-                int ww = 1, wh = 1;
-                SDL_GetWindowSize(w, &ww, &wh);
-                ToPixels(w, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), ev.x,
-                         ev.y);
-                ev.fingerId = static_cast<int>(e.tfinger.fingerId);
-                break;
-            }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (e.key.repeat) continue;
-                ev.kind = e.type == SDL_KEYDOWN ? InputEventKind::KeyDown : InputEventKind::KeyUp;
-                ev.key = SDL_GetKeyName(e.key.keysym.sym);
-                if (ev.key.empty()) continue;
-                break;
-            default:
-                continue;
-        }
-        out.push_back(std::move(ev));
+        if (platform_detail::TranslateEvent(e, w, ev)) out.push_back(std::move(ev));
     }
 }
 

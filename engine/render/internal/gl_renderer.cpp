@@ -1,4 +1,4 @@
-#include "engine/render/gl_renderer.h"
+#include "engine/render/internal/gl_renderer.h"
 
 #include <epoxy/gl.h>
 
@@ -9,10 +9,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/render/frame_packet.h"
-#include "engine/render/gl_shaders.h"
-#include "engine/render/text_atlas.h"
-#include "engine/render/window.h"
+#include "engine/render/internal/frame_packet.h"
+#include "engine/render/internal/gl_shaders.h"
+#include "engine/render/internal/text_atlas.h"
 
 namespace velmora {
 
@@ -104,18 +103,18 @@ void SetVertexLayout() {
 
 // ---- creation ----
 
-RenderResult<std::unique_ptr<Renderer>> CreateGlRenderer(Window& window) {
-    return GlRenderer::Create(window);
+RenderResult<std::unique_ptr<Renderer>> CreateGlRenderer(GlSurface& surface) {
+    return GlRenderer::Create(surface);
 }
 
-RenderResult<std::unique_ptr<Renderer>> GlRenderer::Create(Window& window) {
-    std::unique_ptr<GlRenderer> r(new GlRenderer(window));
+RenderResult<std::unique_ptr<Renderer>> GlRenderer::Create(GlSurface& surface) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(surface));
     if (std::string error = r->Init(); !error.empty())
         return RenderResult<std::unique_ptr<Renderer>>::Fail(error);
     return {std::unique_ptr<Renderer>(std::move(r)), {}};
 }
 
-GlRenderer::GlRenderer(Window& window) : window_(window) {}
+GlRenderer::GlRenderer(GlSurface& surface) : surface_(surface) {}
 
 std::string GlRenderer::BuildProgram(const std::string& label, const std::string& vs, const std::string& fs,
                                      Program& out) {
@@ -178,7 +177,7 @@ std::string GlRenderer::BuildProgram(const std::string& label, const std::string
 }
 
 std::string GlRenderer::Init() {
-    window_.MakeCurrent();
+    surface_.MakeCurrent();
     if (epoxy_gl_version() < 33)
         return "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
     for (const BuiltinShader& s : BuiltinShaders()) {
@@ -239,7 +238,7 @@ std::string GlRenderer::Init() {
 }
 
 GlRenderer::~GlRenderer() {
-    window_.MakeCurrent();
+    surface_.MakeCurrent();
     DestroyAllResources();
     for (auto& [name, p] : materialPrograms_) glDeleteProgram(p.name);
     for (Program* p : {&sky_, &dynamic_, &overlay_})
@@ -696,7 +695,7 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
 }
 
 void GlRenderer::OnRenderFrame(const FramePacket& frame) {
-    window_.MakeCurrent();
+    surface_.MakeCurrent();
     const FrameDesc& f = frame.desc;
     int width = 0, height = 0;
     unsigned fbo = 0;
@@ -706,8 +705,8 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
         width = t.width;
         height = t.height;
     } else {
-        width = std::max(1, window_.Width());
-        height = std::max(1, window_.Height());
+        width = std::max(1, surface_.Width());
+        height = std::max(1, surface_.Height());
         EnsureFrameBuffer(width, height);
         fbo = frameFbo_;
     }

@@ -1,4 +1,4 @@
-#include "engine/render/text_atlas.h"
+#include "engine/render/internal/text_atlas.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>

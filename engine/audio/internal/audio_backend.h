@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "engine/audio/clip_data.h"
+#include "engine/audio/internal/clip_data.h"
 
 namespace velmora::detail {
 

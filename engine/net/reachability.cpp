@@ -1,11 +1,11 @@
+#include "engine/net/reachability.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 
 #include <map>
-
-#include "engine/net/net.h"
 
 namespace velmora {
 namespace {

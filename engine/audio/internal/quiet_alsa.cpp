@@ -1,4 +1,4 @@
-#include "engine/audio/quiet_alsa.h"
+#include "engine/audio/internal/quiet_alsa.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>

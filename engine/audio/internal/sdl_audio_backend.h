@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_backend.h"
+#include "engine/audio/internal/audio_backend.h"
 
 namespace velmora::detail {
 

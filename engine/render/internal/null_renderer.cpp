@@ -1,8 +1,8 @@
-#include "engine/render/null_renderer.h"
+#include "engine/render/internal/null_renderer.h"
 
 #include <algorithm>
 
-#include "engine/render/frame_packet.h"
+#include "engine/render/internal/frame_packet.h"
 
 namespace velmora {
 

@@ -13,7 +13,7 @@ class TextAtlas;
 
 class GlRenderer final : public Renderer {
   public:
-    static RenderResult<std::unique_ptr<Renderer>> Create(Window& window);
+    static RenderResult<std::unique_ptr<Renderer>> Create(GlSurface& surface);
     ~GlRenderer() override;
     [[nodiscard]] bool IsNull() const override { return false; }
 
@@ -63,7 +63,7 @@ class GlRenderer final : public Renderer {
     };
     struct Vertex;
 
-    explicit GlRenderer(Window& window);
+    explicit GlRenderer(GlSurface& surface);
     [[nodiscard]] std::string Init();
     [[nodiscard]] std::string BuildProgram(const std::string& label, const std::string& vs,
                                            const std::string& fs, Program& out);
@@ -80,7 +80,7 @@ class GlRenderer final : public Renderer {
     void SetBlend(RenderQueue queue);
     [[nodiscard]] Image ReadFramebuffer(unsigned fbo, int width, int height);
 
-    Window& window_;
+    GlSurface& surface_;
     std::vector<GlMesh> meshes_;
     std::vector<GlTexture> textures_;
     std::vector<GlTarget> targets_;

@@ -1,7 +1,8 @@
+#include "engine/net/http_request.h"
+
 #include <utility>
 
-#include "engine/net/HttpRequestState.h"
-#include "engine/net/net.h"
+#include "engine/net/internal/http_request_state.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 // Private to engine/net: what a request's handles and the worker share.
 #include <atomic>
 
-#include "engine/net/net.h"
+#include "engine/net/http_client.h"
 
 namespace velmora {
 

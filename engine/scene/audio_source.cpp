@@ -1,4 +1,4 @@
-#include "engine/audio/audio_source.h"
+#include "engine/scene/audio_source.h"
 
 namespace velmora {
 

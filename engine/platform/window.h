@@ -1,11 +1,13 @@
 #pragma once
-// The game's window: an SDL window with an OpenGL 3.3 core context. Native events come out as the
-// neutral InputEvent, in the window's pixel space (origin bottom-left, y up).
+// The game's window: an SDL window with an OpenGL 3.3 core context, the surface the GL renderer
+// draws into. Native events come out as the neutral InputEvent, in the window's pixel space (origin
+// bottom-left, y up). SDL and GL stay inside engine/platform.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/input/input_event.h"
+#include "engine/render/gl_surface.h"
 #include "engine/render/render_types.h"
 
 namespace velmora {
@@ -19,21 +21,21 @@ struct WindowDesc {
     bool hidden = false;  // for tools and tests that only read pixels back
 };
 
-class Window {
+class Window final : public GlSurface {
   public:
     // Fails, with SDL's message, when there is no display or no suitable OpenGL.
     [[nodiscard]] static RenderResult<std::unique_ptr<Window>> Create(const WindowDesc& desc = {});
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     // Appends the events since the last call.
     void PollEvents(std::vector<InputEvent>& out);
     void Swap();
-    void MakeCurrent();
+    void MakeCurrent() override;
     // Drawable size in pixels: the space every screen coordinate of the game uses.
-    [[nodiscard]] int Width() const;
-    [[nodiscard]] int Height() const;
+    [[nodiscard]] int Width() const override;
+    [[nodiscard]] int Height() const override;
     void SetTitle(const std::string& title);
     [[nodiscard]] bool VsyncEnabled() const { return vsync_; }
     [[nodiscard]] std::string GlRendererName() const;
