@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 
@@ -50,10 +52,22 @@ double ParseFloatCell(std::string_view cell) {
     return v;
 }
 
+bool InLongLongRange(double v) {
+    // 2^63 is exact as a double; every double below it and at or above -2^63 converts.
+    constexpr double kLimit = 9223372036854775808.0;
+    return v >= -kLimit && v < kLimit;
+}
+
 long long ParseIntegerCell(std::string_view cell) {
     if (cell.find('.') != std::string_view::npos) {
-        float f = static_cast<float>(ParseFloatCell(cell));
-        return static_cast<long long>(RoundHalfEven(static_cast<double>(f)));
+        double d = ParseFloatCell(cell);
+        // The cell is read as a 32-bit float first; beyond that, or beyond a 64-bit integer once
+        // rounded, there is no integer to give (converting would be undefined, not an error).
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+            BadCell(cell, "an integer in range");
+        double r = RoundHalfEven(static_cast<double>(static_cast<float>(d)));
+        if (!InLongLongRange(r)) BadCell(cell, "an integer in range");
+        return static_cast<long long>(r);
     }
     std::string_view s = Trim(cell);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);

@@ -6,6 +6,7 @@
 // and the template loader (JSON), the CSV reader (text cells) and the state dump all use that list.
 // How one value kind converts is a FieldTraits<V> specialisation; areas add their own (materials,
 // curves, ...) next to the type.
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -102,6 +104,7 @@ namespace fields_detail {
 bool ParseBool(std::string_view s, bool& out);
 [[noreturn]] void BadCell(std::string_view cell, const char* kind);
 long long ParseIntegerCell(std::string_view cell);  // "." in the cell: float rounded half to even
+bool InLongLongRange(double v);                     // v converts to a 64-bit integer
 double ParseFloatCell(std::string_view cell);
 std::vector<std::string> SplitArrayCell(std::string_view cell);
 const char* JsonKind(const Json& v);
@@ -124,16 +127,23 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
     static void FromJson(I& out, const Json& v, const FieldContext& c) {
         if (!v.is_number()) c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
         if (v.is_number_float()) {
-            out = static_cast<I>(RoundHalfEven(v.get<double>()));
+            double r = RoundHalfEven(v.get<double>());
+            if (!fields_detail::InLongLongRange(r) || !std::in_range<I>(static_cast<long long>(r)))
+                c.Fail("the number is out of the field's range");
+            out = static_cast<I>(r);
+        } else if (v.is_number_unsigned()) {
+            auto u = v.get<std::uint64_t>();
+            if (!std::in_range<I>(u)) c.Fail("the number is out of the field's range");
+            out = static_cast<I>(u);
         } else {
-            out = v.get<I>();
+            auto n = v.get<std::int64_t>();
+            if (!std::in_range<I>(n)) c.Fail("the number is out of the field's range");
+            out = static_cast<I>(n);
         }
     }
     static void FromText(I& out, std::string_view s) {
         long long v = fields_detail::ParseIntegerCell(s);
-        if (v < static_cast<long long>(std::numeric_limits<I>::min()) ||
-            v > static_cast<long long>(std::numeric_limits<I>::max()))
-            fields_detail::BadCell(s, "an integer in range");
+        if (!std::in_range<I>(v)) fields_detail::BadCell(s, "an integer in range");
         out = static_cast<I>(v);
     }
     static Json ToJson(const I& v) { return v; }

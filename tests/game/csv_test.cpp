@@ -11,11 +11,15 @@ struct Row {
     bool isUnlockByAds = false;
     int count = 7;
     std::vector<std::string> tags;
+    std::int64_t big = 0;
+    std::int16_t small = 0;
     static void Fields(FieldList<Row>& f) {
         f.Add("name", &Row::name)
             .Add("isUnlockByAds", &Row::isUnlockByAds)
             .Add("count", &Row::count)
-            .Add("tags", &Row::tags);
+            .Add("tags", &Row::tags)
+            .Add("big", &Row::big)
+            .Add("small", &Row::small);
     }
 };
 
@@ -58,6 +62,16 @@ TEST(CsvTest, RecordsMatchColumnsByExactOrNormalisedName) {
     EXPECT_EQ(cells[1].name, "x");
     ASSERT_EQ(cells.size(), 3u) << "empty fields between separators still make a row";
     EXPECT_EQ(cells[2].count, 7);
+
+    // The edges of a field's range still read.
+    auto edges = CSVSerializer::Deserialize<Row>(
+        "count,big,small\n-2147483648,-9223372036854775808,-32768.0\n2147483647,9223372036854775807,32767\n");
+    EXPECT_EQ(edges[0].count, std::numeric_limits<int>::min());
+    EXPECT_EQ(edges[0].big, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(edges[0].small, -32768);
+    EXPECT_EQ(edges[1].count, std::numeric_limits<int>::max());
+    EXPECT_EQ(edges[1].big, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(edges[1].small, 32767);
 }
 
 TEST(CsvTest, FailuresNameTheFileRowAndColumn) {
@@ -69,6 +83,13 @@ TEST(CsvTest, FailuresNameTheFileRowAndColumn) {
         {"name,isUnlockByAds\nEarth,maybe\n", "dataPlanet: row 2, column 2 (isUnlockByAds)"},
         {"name,count\nA,1\nB,lots\n", "dataPlanet: row 3, column 2 (count)"},
         {"Name,name\nA,B\n", "column name \"name\" is given twice"},
+        // Out of the field's range, whether written as an integer or with a decimal point.
+        {"name,count\nA,1.0e39\n", "dataPlanet: row 2, column 2 (count)"},
+        {"name,count\nA,3.0e9\n", "dataPlanet: row 2, column 2 (count)"},
+        {"name,count\nA,2147483648\n", "dataPlanet: row 2, column 2 (count)"},
+        {"name,big\nA,10000000000000000000.0\n", "dataPlanet: row 2, column 2 (big)"},
+        {"name,big\nA,-1.0e19\n", "dataPlanet: row 2, column 2 (big)"},
+        {"name,small\nA,1,2\nB,40000.0\n", "dataPlanet: row 3, column 2 (small)"},
     };
     for (auto& c : cases) {
         try {
