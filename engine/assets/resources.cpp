@@ -13,7 +13,10 @@ Resources::Resources(World& world, fs::path dataDir, ComponentRegistry& registry
 
 std::optional<fs::path> Resources::Locate(const std::string& path,
                                           const std::vector<std::string>& extensions) const {
+    // Paths are relative to the data folder and stay inside it: no way up, and no absolute path
+    // (joined to the folder, an absolute path would replace it).
     if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
+    if (fs::path(path).has_root_path()) return std::nullopt;
     for (auto& ext : extensions) {
         fs::path p = dataDir_ / (path + ext);
         std::error_code ec;

@@ -88,6 +88,11 @@ TEST_F(ResourcesTest, BrokenTemplatesNameTheFileAndLine) {
          "Weapons/Bad.json:3:"},
         {"{\n  \"name\": \"x\",\n  oops\n}", "Weapons/Bad.json:3:"},
         {"{\"colour\": 1}", "unknown key \"colour\""},
+        // Numbers that the field's integer type cannot hold.
+        {"{\n  \"components\": [\n    {\"type\": \"Beam\", \"counts\": [1, 1e39]}]}",
+         "Weapons/Bad.json:3: field \"counts\""},
+        {"{\n  \"components\": [\n    {\"type\": \"Beam\", \"counts\": [4294967296]}]}",
+         "Weapons/Bad.json:3: field \"counts\""},
     };
     for (auto& c : cases) {
         Write("Weapons/Bad.json", c.text);
@@ -97,6 +102,31 @@ TEST_F(ResourcesTest, BrokenTemplatesNameTheFileAndLine) {
         } catch (const LoadError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
         }
+    }
+}
+
+// Resource paths are relative to the data folder: a way out of it finds nothing, even where a file
+// is, and a reference through it fails the way a missing resource does.
+TEST_F(ResourcesTest, PathsLeadingOutOfTheDataFolderFindNothing) {
+    Write("Weapons/Rock.json", R"({})");
+    Write("Weapons/table.csv", "a,b\n");
+    const std::string outside[] = {(dir / "Weapons/Rock").string(), "/" + dir.filename().string(),
+                                   "../" + dir.filename().string() + "/Weapons/Rock"};
+    for (const std::string& path : outside) {
+        EXPECT_FALSE(res->TemplateExists(path)) << path;
+        EXPECT_EQ(res->LoadTemplate(path), nullptr) << path;
+    }
+    EXPECT_FALSE(res->LoadText((dir / "Weapons/table").string()).has_value());
+    EXPECT_TRUE(res->LoadText("Weapons/table").has_value());
+    Write("Weapons/Ref.json", "{\n  \"components\": [\n    {\"type\": \"Beam\", \"explosion\": \"" +
+                                  (dir / "Weapons/Rock").string() + "\"}]}");
+    try {
+        res->LoadTemplate("Weapons/Ref");
+        ADD_FAILURE() << "an absolute reference loaded";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Weapons/Ref.json:3: field \"explosion\": no template at"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
