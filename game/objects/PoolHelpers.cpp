@@ -1,5 +1,7 @@
 #include "game/objects/PoolHelpers.h"
 
+#include <limits>
+
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "game/objects/SimplePool.h"
@@ -109,7 +111,10 @@ Routine MySpawnParticle::ieSpawn(float delaySpawn) {
     isPlaying = true;
     spawned = 0;
     int emision = world()->random().Range(minEmision, maxEmision);
-    float interval = emision > 0 ? 1.0f / static_cast<float>(emision) : 0.0f;
+    // An emission of none (or less) is an endless wait: a looping spawner makes its one copy and
+    // then waits for ever, never a copy a frame.
+    float interval =
+        emision > 0 ? 1.0f / static_cast<float>(emision) : std::numeric_limits<float>::infinity();
     if (delaySpawn > 0) interval = delaySpawn;
     if (isLoop) {
         for (;;) {

@@ -30,6 +30,8 @@ GameObject* SimplePool::Pool::Spawn(Vector3 pos, Quaternion rot) {
             obj->AddComponent<PoolMember>()->myPool = this;
             lastObjectActive = ObjectRef(obj);
             all.push_back(ObjectRef(obj));
+            // A clone of a hidden template starts hidden like it; whatever Spawn hands out is shown.
+            if (!obj->activeSelf()) obj->SetActive(true);
             return obj;
         }
         ObjectRef top = inactive.back();

@@ -139,8 +139,6 @@ void AudioMgr::PlaySound(const std::string& soundName, bool ignoreDuplicate) {
     }
     GameObject* copy = SimplePool::Spawn(source->gameObject(), kVectorZero, kQuaternionIdentity);
     if (!copy) return;
-    // A fresh copy of a clone that was never shown starts hidden like it; a copy must be heard.
-    copy->SetActive(true);
     if (auto* copySource = copy->GetComponentInChildren<AudioSource>()) copySource->Play();
     // The copy goes back once its clip is over; if it was meanwhile recycled or its scene went, the
     // new use is not this one's to end.

@@ -35,6 +35,41 @@ TEST_F(PoolTest, NamesClonesAndReusesTheLastDespawnedAtTheNewPose) {
     EXPECT_TRUE(again->activeSelf());
 }
 
+struct Seen : Behaviour {
+    VELMORA_COMPONENT(Seen, Behaviour)
+  public:
+    int enabled = 0;
+    bool pooledWhenEnabled = false;
+    std::string nameWhenEnabled;
+    void OnEnable() override {
+        ++enabled;
+        pooledWhenEnabled = GetComponent<SimplePool::PoolMember>() != nullptr;
+        nameWhenEnabled = gameObject()->name();
+    }
+};
+
+// Whatever the template's own flag, Spawn hands out a shown clone at the asked pose, named and
+// pooled before its enable handlers run.
+TEST_F(PoolTest, AFirstCloneOfAHiddenTemplateComesOutShown) {
+    GameObject* hiddenTemplate = world.CreateTemplateObject("Voice");
+    hiddenTemplate->SetActive(false);
+    GameObject* hiddenObject = world.CreateObject("Echo");
+    hiddenObject->SetActive(false);
+    for (GameObject* source : {hiddenTemplate, hiddenObject}) {
+        source->AddComponent<Seen>();
+        GameObject* a = SimplePool::Spawn(source, {1, 2, 3}, Euler(0, 90, 0));
+        ASSERT_NE(a, nullptr) << source->name();
+        EXPECT_TRUE(a->activeSelf()) << source->name();
+        EXPECT_TRUE(a->activeInHierarchy()) << source->name();
+        EXPECT_EQ(a->transform().position(), Vector3(1, 2, 3)) << source->name();
+        auto* seen = a->GetComponent<Seen>();
+        EXPECT_EQ(seen->enabled, 1) << source->name();
+        EXPECT_TRUE(seen->pooledWhenEnabled) << source->name();
+        EXPECT_EQ(seen->nameWhenEnabled, source->name() + " (1)");
+        EXPECT_FALSE(source->activeSelf()) << "the source stays as it was";
+    }
+}
+
 TEST_F(PoolTest, DespawningTwiceKeepsOneEntry) {
     GameObject* a = SimplePool::Spawn(rocket, {}, kQuaternionIdentity);
     SimplePool::Despawn(a);
@@ -121,15 +156,23 @@ TEST_F(PoolTest, SpawnParticleMakesItsCountAtItsIntervalThenStops) {
     sp->particlePrefab = TemplateRef{spark, "Effects/Spark"};
     struct Case {
         int count;
+        bool loop;
         int afterHalf, afterAll;
-    } cases[] = {{5, 3, 5}, {0, 0, 0}};
+    } cases[] = {
+        {5, false, 3, 5},
+        {0, false, 0, 0},
+        {0, true, 1, 1},  // an emission of none waits for ever after its first copy
+    };
     for (auto& c : cases) {
         sp->minEmision = sp->maxEmision = c.count;
+        sp->isLoop = c.loop;
         sp->Play(0);
         for (int i = 0; i < 5; ++i) world.Step(0.1f);  // 0.5 s: spawns at 0, 0.2, 0.4
-        EXPECT_EQ(sp->spawned, c.afterHalf) << c.count;
+        EXPECT_EQ(sp->spawned, c.afterHalf) << c.count << (c.loop ? " looping" : "");
         for (int i = 0; i < 10; ++i) world.Step(0.1f);
-        EXPECT_EQ(sp->spawned, c.afterAll) << c.count;
+        EXPECT_EQ(sp->spawned, c.afterAll) << c.count << (c.loop ? " looping" : "");
+        EXPECT_EQ(sp->isPlaying, c.loop) << "only a loop plays on";
+        sp->Stop();
         EXPECT_FALSE(sp->isPlaying);
     }
 }
