@@ -116,7 +116,26 @@ void PlanetMgr::ClearSurfacePaint(Transform& surface) {
         if (auto* p = child->gameObject()->GetComponent<PaintableSurface>()) p->Clear();
 }
 
+void PlanetMgr::EndHeating() {
+    tweens().Kill(tweenAlphaSurface);
+    tweens().Kill(tweenSliceRange);
+    if (isHeating) {
+        if (Material* m = SurfaceMaterial(currentPlanet);
+            m && currentPlanet < static_cast<int>(initialSliceDefaultValue.size()))
+            m->SetFloat("_SliceRange", initialSliceDefaultValue[static_cast<size_t>(currentPlanet)]);
+        if (Transform* s = Surface(currentPlanet))
+            if (auto* r = s->gameObject()->GetComponent<MeshRenderer>())
+                r->material()->SetMainColor(Color(1, 1, 1, 1));
+    }
+    isHeating = false;
+}
+
 void PlanetMgr::BackToHome() {
+    // The weapon loop stops here: a laser hold ends with it.
+    HideLaser();
+    isUsingWeapon = false;
+    // A heating left running would blow up the carousel's planet and fade the next one.
+    EndHeating();
     if (Camera* cam = maincam.Get()) cam->transform()->SetLocalPosition(kHomeCameraPos);
     if (targetVolumeGenerator) targetVolumeGenerator->gameObject()->SetActive(false);
     StopRoutine(corouUsingWeapon);
@@ -189,6 +208,10 @@ void PlanetMgr::SwitchPlanet(int _index) {
 }
 
 void PlanetMgr::ResetPlanet(int _index) {
+    // A laser hold ends with the planet it burnt; the next press starts a new one.
+    HideLaser();
+    isUsingWeapon = false;
+    ++planetResets;
     // A heating under way would otherwise still blow up the fresh planet when its glow completes.
     tweens().Kill(tweenAlphaSurface);
     tweens().Kill(tweenSliceRange);
@@ -207,7 +230,7 @@ void PlanetMgr::ResetPlanet(int _index) {
         if (auto* r = left->gameObject()->GetComponent<MeshRenderer>())
             r->material()->SetMainColor(Color(1, 1, 1, 1));
     if (targetVolumeGenerator) targetVolumeGenerator->Generate();
-    std::fill(last_mark_spawns.begin(), last_mark_spawns.end(), 0.0f);
+    std::fill(last_mark_spawns.begin(), last_mark_spawns.end(), kReadyMark);
     RaiseSwitchPlanet();
     if (GameObject* rig = trContainCam.Get()) {
         rig->transform().SetLocalRotation(Euler(kPlayCameraYaw));

@@ -4,6 +4,7 @@
 // surfaces, and switches between the home carousel of slowly spinning planets and play on one
 // planet. Every weapon damages the planet through the destruction operations here.
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,9 @@ class PlanetMgr : public Behaviour {
     static constexpr float kHeatedSliceRange = 8.8f;
     static constexpr int kHeatedAlpha = 30;
     static constexpr float kLaserRange = 200.0f;
+    // The deployment mark a reset gives every weapon: so long ago that every cool-down is over,
+    // whatever the game time.
+    static constexpr float kReadyMark = std::numeric_limits<float>::lowest();
 
     WeaponType weaponSelected = WeaponType::None;
     ObjectRef trContainSurface;
@@ -85,6 +89,9 @@ class PlanetMgr : public Behaviour {
     float currentAngleY = 0.0f;
     int cnt_test = 0;
     bool isUsingWeapon = false;
+    // How many times the planet was reset or replaced; a drilling hit ends when this moves on, so it
+    // never carves a planet other than the one it struck.
+    int planetResets = 0;
 
     // Told after every carousel slide (forward: the planet before the old one is centred). The home
     // screen keeps its planet label in step through it.
@@ -166,6 +173,10 @@ class PlanetMgr : public Behaviour {
     void Mark(PainterComponent* painter, Vector3 centre, Vector3 hitPos);
     void ClearSurfacePaint(Transform& surface);
     void RaiseSwitchPlanet();
+    // Puts the player's laser beam and its hum out.
+    void HideLaser();
+    // Ends a heating under way on the current planet and undoes its glow and fade.
+    void EndHeating();
     void Explode();
     void StopRoutine(RoutineHandle& handle);
     [[nodiscard]] int Wrap(int i) const;

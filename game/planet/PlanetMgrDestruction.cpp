@@ -89,8 +89,10 @@ void PlanetMgr::DestroyAtPos(Vector3 pos, float radiusHole, int power, int voxel
 Routine PlanetMgr::ieDestroyAtPos(Vector3 pos, float radiusHole, int power, int voxelModify,
                                   PaintType paintType, float radiusSurface, float hardness) {
     PainterComponent* painter = SetPainter(paintType, radiusSurface, hardness);
+    const int struckPlanet = planetResets;
     float f = 0.0f;
     for (int i = 0; i < power; ++i) {
+        if (planetResets != struckPlanet) co_return;  // the planet it struck is gone
         f += kDrillStep;
         float t = Clamp(f, 0.0f, 1.0f);
         GameObject* planet = targetPlanet.Get();

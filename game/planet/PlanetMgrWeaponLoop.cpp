@@ -217,6 +217,13 @@ std::optional<Vector3> PointUnderPointer(const PlanetMgr& pm, Vector2 pointer) {
 
 }  // namespace
 
+void PlanetMgr::HideLaser() {
+    GameObject* laser = laserWeapon.Get();
+    if (!laser || !laser->activeSelf()) return;
+    laser->SetActive(false);
+    BeamSound(false);
+}
+
 Routine PlanetMgr::ieCheckUsingWeapon() {
     for (;;) {
         const Input* input = world()->Service<Input>();
@@ -299,11 +306,10 @@ Routine PlanetMgr::ieCheckUsingWeapon() {
             }
         }
 
+        // Choosing another weapon during the hold puts the beam out as a release does.
+        if (weaponSelected != WeaponType::Laser) HideLaser();
         if (input->PointerUpThisFrame()) {
-            if (weaponSelected == WeaponType::Laser && laser && laser->activeSelf()) {
-                laser->SetActive(false);
-                BeamSound(false);
-            }
+            if (weaponSelected == WeaponType::Laser) HideLaser();
             isUsingWeapon = false;
             isRotatePlanet = false;
         }

@@ -120,10 +120,31 @@ TEST_F(WeaponLoopTest, AfterAResetEveryWeaponDeploysOnTheFirstPress) {
     }
 }
 
+// Early in a run, a reset still makes every weapon ready: the longest cool-down is longer than the
+// game time gone by.
+class EarlyWeaponLoopTest : public WeaponLoopTest {
+  protected:
+    void SetUp() override { ASSERT_TRUE(g.BootToPlay()); }
+};
+
+TEST_F(EarlyWeaponLoopTest, AResetMakesEveryWeaponReadyWhateverTheGameTime) {
+    const GeneralVariables& vars = *GameMgr::instance->generalVariables;
+    for (int i = static_cast<int>(WeaponType::BigRocket); i < kWeaponTypeCount; ++i) {
+        auto w = static_cast<WeaponType>(i);
+        g.pm().ResetPlanet(g.pm().currentPlanet);
+        g.Frames(1);
+        ASSERT_LT(Now(), *vars.CooldownOf(WeaponType::SpaceWorm)) << "early in the run";
+        g.pm().weaponSelected = w;
+        Tap(OnPlanet());
+        EXPECT_NEAR(Mark(w), Now(), 0.05f) << WeaponTypeName(w) << " at " << Now() << " s";
+    }
+}
+
 TEST_F(WeaponLoopTest, APressOffThePlanetNeverDeploys) {
     g.pm().weaponSelected = WeaponType::Thunder;
+    float before = Mark(WeaponType::Thunder);
     Tap(OffPlanet());
-    EXPECT_EQ(Mark(WeaponType::Thunder), 0.0f);
+    EXPECT_EQ(Mark(WeaponType::Thunder), before);
 }
 
 // Dragging turns the rig absolutely from the press, 0.05° per pixel, and never tips the view past a
@@ -170,6 +191,7 @@ TEST_F(WeaponLoopTest, APressOnTheUINeitherDeploysNorTurnsTheView) {
     });
     g.world().SetService<PointerOverUI>(&ui);
     g.pm().weaponSelected = WeaponType::BigRocket;
+    float before = Mark(WeaponType::BigRocket);
     Quaternion yaw = Yaw().localRotation();
     Quaternion pitch = Pitch().localRotation();
 
@@ -178,7 +200,7 @@ TEST_F(WeaponLoopTest, APressOnTheUINeitherDeploysNorTurnsTheView) {
     EXPECT_FALSE(g.pm().isRotatePlanet);
     for (int i = 1; i <= 4; ++i) g.Event(kMove, centre.x + 100.0f * i, centre.y + 150.0f * i);
     g.Event(kUp, centre.x + 400.0f, centre.y + 600.0f);
-    EXPECT_EQ(Mark(WeaponType::BigRocket), 0.0f) << "nothing deployed";
+    EXPECT_EQ(Mark(WeaponType::BigRocket), before) << "nothing deployed";
     EXPECT_EQ(Yaw().localRotation(), yaw) << "the view did not turn";
     EXPECT_EQ(Pitch().localRotation(), pitch);
 
@@ -187,6 +209,7 @@ TEST_F(WeaponLoopTest, APressOnTheUINeitherDeploysNorTurnsTheView) {
 
 TEST_F(WeaponLoopTest, TheLaserBurnsWhileHeldOnThePlanetAndHidesOtherwise) {
     g.pm().weaponSelected = WeaponType::Laser;
+    const float laserMark = Mark(WeaponType::Laser);
     ASSERT_FALSE(Laser().activeSelf()) << "the beam waits hidden";
     std::size_t fresh = g.volume().SolidVoxelCount();
     Vector2 on = OnPlanet();
@@ -217,7 +240,29 @@ TEST_F(WeaponLoopTest, TheLaserBurnsWhileHeldOnThePlanetAndHidesOtherwise) {
     g.Event(kUp, beside.x, beside.y);
     EXPECT_FALSE(Laser().activeSelf()) << "the release puts it out at once";
     EXPECT_FALSE(g.pm().isUsingWeapon);
-    EXPECT_EQ(Mark(WeaponType::Laser), 0.0f) << "the laser has no cool-down to mark";
+    EXPECT_EQ(Mark(WeaponType::Laser), laserMark) << "the laser has no cool-down to mark";
+}
+
+// However the laser stops being used during a hold, the beam goes out at once and stays out.
+TEST_F(WeaponLoopTest, TheBeamGoesOutWhenAWeaponKeyHomeResetOrSwitchEndsTheHold) {
+    struct Case {
+        const char* key;
+        const char* what;
+    } cases[] = {{"2", "another weapon"}, {"Escape", "home"}, {"R", "reset"}, {"Tab", "planet switch"}};
+    Vector2 on = OnPlanet();
+    for (const Case& c : cases) {
+        if (!g.pm().IsInGameplay()) g.pm().EnterGameplay();
+        g.Key("1");
+        g.Event(kDown, on.x, on.y);
+        g.Event(kMove, on.x + 1.0f, on.y);
+        ASSERT_TRUE(Laser().activeSelf()) << c.what << ": the beam burns while held";
+        g.Key(c.key);
+        EXPECT_FALSE(Laser().activeSelf()) << c.what;
+        for (int i = 0; i < 5; ++i) g.Event(kMove, on.x + 2.0f + i, on.y);
+        EXPECT_FALSE(Laser().activeSelf()) << c.what << ": still held, the beam stays out";
+        g.Event(kUp, on.x, on.y);
+        EXPECT_FALSE(Laser().activeSelf()) << c.what;
+    }
 }
 
 // Weapons in flight all go back to the pool at once when the planet is reset, switched, or the

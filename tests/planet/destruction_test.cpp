@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
 #include "game/shell/GameConfig.h"
@@ -121,7 +123,32 @@ TEST_F(PlayFixture, ResetRestoresTheVeryVolumeOfAFreshPlanet) {
     EXPECT_EQ(volume().Densities(), fresh);
     game->Frames(1);
     EXPECT_EQ(volume().TriangleCount(), freshTriangles);
-    for (float mark : pm().last_mark_spawns) EXPECT_EQ(mark, 0.0f);
+    const float now = static_cast<float>(game->world().time().time);
+    for (float mark : pm().last_mark_spawns) EXPECT_GT(now - mark, 1000.0f) << "every cool-down is over";
+}
+
+// A strong hit drills on over several frames; it goes on while the planet is hidden at home, but
+// never into a planet brought by a reset or a switch.
+TEST_F(PlayFixture, ADrillEndsWithThePlanetItStruck) {
+    struct Case {
+        const char* what;
+        std::function<void(PlanetMgr&)> act;
+        bool drillsOn;
+    } cases[] = {
+        {"reset", [](PlanetMgr& p) { p.ResetPlanet(p.currentPlanet); }, false},
+        {"switch", [](PlanetMgr& p) { p.SwitchPlanet(2); }, false},
+        {"home", [](PlanetMgr& p) { p.BackToHome(); }, true},
+    };
+    for (const Case& c : cases) {
+        if (!pm().IsInGameplay()) pm().EnterGameplay();
+        pm().ResetPlanet(pm().currentPlanet);
+        pm().DestroyAtPos(Vector3{0.0f, 0.0f, -7.8f}, 1.5f, 40, kSet, PaintType::PaintShape, 1.2f, 1.0f);
+        game->Frames(1);
+        c.act(pm());
+        std::vector<float> after = volume().Densities();
+        game->Frames(10);
+        EXPECT_EQ(volume().Densities() != after, c.drillsOn) << c.what;
+    }
 }
 
 // The volume goes where its object goes: with the planet blown away to (500, 500, 500), a hit at

@@ -89,6 +89,12 @@ TEST(HeatingTest, AResetSwitchOrReturnDuringHeatingNeverBlowsUpTheFreshPlanet) {
              pm.EnterGameplay();
          },
          0},
+        {"home, then the carousel's next planet",
+         [](PlanetMgr& pm) {
+             pm.BackToHome();
+             pm.SlidePlanet(false, false);
+         },
+         1},
     };
     for (const Case& c : cases) {
         HeatingGame h;
@@ -105,6 +111,8 @@ TEST(HeatingTest, AResetSwitchOrReturnDuringHeatingNeverBlowsUpTheFreshPlanet) {
         EXPECT_FALSE(h.exploded()) << c.what;
         EXPECT_EQ(h.game.ActiveInPool("EffectExplosionPlanet"), 0) << c.what;
         EXPECT_FLOAT_EQ(h.alpha(0), 1.0f) << c.what << ": no fade carries on";
+        EXPECT_FLOAT_EQ(h.alpha(c.planetAfter), 1.0f) << c.what << ": nor reaches the planet shown now";
+        EXPECT_LT(h.slice(0), PlanetMgr::kHeatedSliceRange) << c.what << ": the glow never ran its course";
     }
 }
 
