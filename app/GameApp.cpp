@@ -27,6 +27,20 @@ namespace velmora {
 
 namespace fs = std::filesystem;
 
+namespace {
+const char* NetworkReachabilityName(NetworkReachability r) {
+    switch (r) {
+        case NetworkReachability::NotReachable:
+            return "NotReachable";
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "ReachableViaCarrierDataNetwork";
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "ReachableViaLocalAreaNetwork";
+    }
+    return "NotReachable";
+}
+}  // namespace
+
 GameApp::GameApp(Options options) : options_(std::move(options)) {
     WorldOptions wo;
     wo.seed = options_.seed;
@@ -142,7 +156,7 @@ bool GameApp::Init() {
         resources_->ValidateAll();
         if (!options_.replay.empty()) replay_.emplace(ReplayScript::Load(options_.replay));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        ReportStartupFailure(e);
         return false;
     }
 
@@ -159,10 +173,49 @@ bool GameApp::Init() {
     try {
         w.LoadScene("Loading");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        ReportStartupFailure(e);
         return false;
     }
     return true;
+}
+
+namespace {
+// Sounds and textures are made by the build into its own data folder; a folder with none of them
+// (the repository's data/, say) cannot run the game.
+bool HasGeneratedAssets(const fs::path& dataDir) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path ext = it->path().extension();
+        if (ext == ".wav" || ext == ".png") return true;
+    }
+    return false;
+}
+}  // namespace
+
+void GameApp::ReportStartupFailure(const std::exception& e) const {
+    std::string what = e.what();
+    if (what.find("no resource at") != std::string::npos && !HasGeneratedAssets(resources_->dataDir()))
+        what += "\n" + resources_->dataDir().string() +
+                ": generated assets missing: run ./scripts/play, or pass the build's data folder";
+    std::fprintf(stderr, "%s\n", what.c_str());
+}
+
+void GameApp::SetNetwork(std::optional<NetworkReachability> network) {
+    options_.network = network;
+    nextReachabilityRead_ = 0.0;
+}
+
+void GameApp::ReadReachability() {
+    if (options_.network) {
+        screen_.reachability = *options_.network;
+        return;
+    }
+    // Listing the interfaces is a round trip to the kernel: once a second is plenty for a wait
+    // that checks every frame.
+    const double now = world_->time().unscaledTime;
+    if (now < nextReachabilityRead_) return;
+    nextReachabilityRead_ = now + 1.0;
+    screen_.reachability = Reachability();
 }
 
 void GameApp::InputPhase() {
@@ -181,8 +234,7 @@ void GameApp::InputPhase() {
         screen_.height = input_.windowHeight();
         screen_.safeArea = Rect{0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
     }
-    // The desktop always has the local network; the game only checks whether it is reachable.
-    screen_.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    ReadReachability();
 }
 
 int GameApp::Run() {
@@ -245,6 +297,7 @@ Json GameApp::StateDump() const {
     j["frame"] = t.frameCount;
     j["time"] = t.time;
     j["scene"] = world_->activeSceneName();
+    j["network"] = NetworkReachabilityName(screen_.reachability);
     Json pools = Json::object();
     for (auto& [prefab, pool] : SimplePool::pools(*world_).pools) {
         std::string path = resources_->TemplatePathOf(prefab);

@@ -36,12 +36,20 @@ class GameApp {
     [[nodiscard]] bool Start() { return Init(); }
     void Frame(std::vector<InputEvent> events = {});
     [[nodiscard]] bool SaveScreenshot(const std::string& file) const;
+    // Pins what the game reads as the network's reachability from the next frame on (empty: the
+    // machine's own interfaces again), as --network does at start.
+    void SetNetwork(std::optional<NetworkReachability> network);
 
   private:
     bool Init();
     bool OpenDisplay();
     void InputPhase();
     void PaceFrame();
+    // Reads the network's reachability into the screen record: the pinned value, or the machine's
+    // interfaces, looked at again once a second.
+    void ReadReachability();
+    // Prints a start-up failure, with what to do when the data folder lacks its generated assets.
+    void ReportStartupFailure(const std::exception& e) const;
     [[nodiscard]] Json StateDump() const;
     bool WriteStateDump() const;
 
@@ -61,6 +69,7 @@ class GameApp {
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     bool fixedStep_ = true;
+    double nextReachabilityRead_ = 0.0;  // unscaled time of the next look at the interfaces
 };
 
 }  // namespace velmora

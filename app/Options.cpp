@@ -7,7 +7,7 @@ namespace velmora {
 const char* UsageText() {
     return "usage: velmora [--headless] [--frames N] [--seed S] [--data DIR] [--profile DIR]\n"
            "               [--dump-state FILE] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
-           "               [--window WxH] [--fixed-step]\n";
+           "               [--window WxH] [--fixed-step] [--network auto|none|local]\n";
 }
 
 namespace {
@@ -63,6 +63,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.windowWidth) ||
                 !ParseNumber(v.substr(x + 1), o.windowHeight) || o.windowWidth <= 0 || o.windowHeight <= 0)
                 r.error = "--window needs WIDTHxHEIGHT, not " + v;
+        } else if (a == "--network") {
+            if (!value(v)) return r;
+            if (v == "auto")
+                o.network.reset();
+            else if (v == "none")
+                o.network = NetworkReachability::NotReachable;
+            else if (v == "local")
+                o.network = NetworkReachability::ReachableViaLocalAreaNetwork;
+            else
+                r.error = "--network needs auto, none or local, not " + v;
         } else {
             r.error = "unknown flag " + a;
         }

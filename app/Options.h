@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/network_reachability.h"
+
 namespace velmora {
 
 struct Options {
@@ -22,6 +24,8 @@ struct Options {
     int windowWidth = 720;
     int windowHeight = 1280;
     float frameTime = 1.0f / 90.0f;  // headless fixed step
+    // What the game reads as the network's reachability; empty: the machine's own interfaces.
+    std::optional<NetworkReachability> network;
     bool help = false;
 };
 

@@ -27,6 +27,8 @@ inline std::string BuildData() {
 inline Options HeadlessOptions(const std::filesystem::path& profile, std::int64_t frames) {
     Options o;
     o.headless = true;
+    // The same run on every machine: the network counts as reachable, as on a desktop on a LAN.
+    o.network = NetworkReachability::ReachableViaLocalAreaNetwork;
     o.frames = frames;
     o.profileDir = profile.string();
     o.dataDir = BuildData();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/screen.h"
+#include "engine/net/net.h"
+#include "game/planet/PlanetMgr.h"
+#include "game/services/AdsMgr.h"
 #include "game/services/PrefsMgr.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/GeneralVariables.h"
@@ -54,6 +57,37 @@ TEST(StartupTest, ManagersComeUpInOrderAndHomeLoadsAfterTheFakeLoading) {
         ASSERT_EQ(run.Run(), 0);
         EXPECT_EQ(ReadJson(later.dumpState)["scene"], scene) << frames << " frames";
     }
+}
+
+// Ads start 0.2 s of game time after the first frame in which the network is reachable, once; the
+// rest of the game runs without them meanwhile.
+TEST(StartupTest, AdsWaitForTheNetworkThenStartOnce) {
+    Options o = HeadlessOptions(TempDir("network"), -1);
+    o.network = NetworkReachability::NotReachable;
+    GameApp app(o);
+    ASSERT_TRUE(app.Start());
+    for (int i = 0; i < 900; ++i) app.Frame();  // ten seconds offline
+    ASSERT_NE(GameMgr::instance, nullptr);
+    const AdsMgr& ads = *GameMgr::instance->adsMgr;
+    EXPECT_EQ(ads.initCount, 0) << "no network, no ads";
+    EXPECT_EQ(app.world().Service<Screen>()->reachability, NetworkReachability::NotReachable);
+    EXPECT_NE(PlanetMgr::instance, nullptr) << "the game went on to the carousel meanwhile";
+
+    app.SetNetwork(NetworkReachability::ReachableViaLocalAreaNetwork);
+    for (int i = 0; i < 10; ++i) app.Frame();  // 0.11 s
+    EXPECT_EQ(ads.initCount, 0) << "0.2 s after the network came";
+    for (int i = 0; i < 20; ++i) app.Frame();
+    EXPECT_EQ(ads.initCount, 1);
+    app.SetNetwork(NetworkReachability::NotReachable);
+    for (int i = 0; i < 30; ++i) app.Frame();
+    app.SetNetwork(NetworkReachability::ReachableViaLocalAreaNetwork);
+    for (int i = 0; i < 90; ++i) app.Frame();
+    EXPECT_EQ(ads.initCount, 1) << "the network is not watched afterwards";
+
+    // Unpinned, the game reads the machine's own interfaces.
+    app.SetNetwork(std::nullopt);
+    app.Frame();
+    EXPECT_EQ(app.world().Service<Screen>()->reachability, Reachability());
 }
 
 TEST(StartupTest, FirstPlayIsSeenOnceAcrossTwoStartUpsWithTheSameProfile) {
@@ -141,8 +175,27 @@ TEST(StartupTest, BrokenDataEndsStartUpWithOneLineNamingTheFileAndANonZeroExit) 
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(code, 0) << c.file;
         EXPECT_NE(err.find(c.expect), std::string::npos) << c.file << ": " << err;
+        EXPECT_EQ(err.find("generated assets missing"), std::string::npos) << c.file << ": " << err;
         fs::remove_all(dir);
     }
+}
+
+// The repository's data/ holds the authored files only; its sounds and textures are made by the
+// build. Started on it, the game says so and what to pass instead.
+TEST(StartupTest, TheRepositorysDataFolderIsRefusedWithWhatToDoInstead) {
+    Options o = HeadlessOptions(TempDir("source_data"), 5);
+    o.dataDir = VELMORA_SOURCE_DIR "/data";
+    ::testing::internal::CaptureStderr();
+    int code;
+    {
+        GameApp app(o);
+        code = app.Run();
+    }
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(code, 0);
+    EXPECT_NE(err.find("generated assets missing: run ./scripts/play, or pass the build's data folder"),
+              std::string::npos)
+        << err;
 }
 
 }  // namespace

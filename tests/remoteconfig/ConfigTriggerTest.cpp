@@ -37,6 +37,7 @@ TEST_F(ConfigTriggerTest, TheGameDownloadsBothDocumentsOnceWhenItsSettingsNameAH
     }
     Options o;
     o.headless = true;
+    o.network = NetworkReachability::ReachableViaLocalAreaNetwork;  // the loopback server counts
     o.dataDir = (dir / "data").string();
     o.profileDir = (dir / "profile").string();
     GameApp app(o);
