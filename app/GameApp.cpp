@@ -10,7 +10,7 @@
 #include "engine/audio/audio_assets.h"
 #include "engine/fx/fx.h"
 #include "engine/net/net.h"
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "game/GameComponents.h"

@@ -378,6 +378,12 @@ class FieldList {
         fields_.push_back(std::move(f));
         return *this;
     }
+    // A member T inherits from a plain base (a server's side of a component, such as PhysicsBody).
+    template <class V, class Base>
+    requires(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>) FieldList& Add(std::string name,
+                                                                                    V Base::*member) {
+        return Add(std::move(name), static_cast<V T::*>(member));
+    }
     [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
     std::vector<FieldInfo>& fields() { return fields_; }
 

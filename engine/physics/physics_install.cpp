@@ -1,16 +1,7 @@
-#include "engine/assets/component_registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 
 namespace velmora {
-
-void RegisterPhysicsComponents(ComponentRegistry& registry) {
-    registry.Register<Rigidbody>();
-    registry.Register<SphereCollider>();
-    registry.Register<BoxCollider>();
-    registry.Register<CapsuleCollider>();
-    registry.Register<PlanetCollider>();
-}
 
 PhysicsWorld& InstallPhysics(World& world, const PhysicsWorldDef& def) {
     if (auto* existing = world.Service<PhysicsWorld>()) return *existing;

@@ -5,10 +5,9 @@
 #include <unordered_set>
 
 #include "engine/core/world.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/internal/physics_scene.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/physics_collider.h"
 
 namespace velmora {
 
@@ -209,26 +208,24 @@ bool PhysicsWorld::CheckSphere(Vector3 centre, float radius, LayerMask mask, Tri
     return !out.empty();
 }
 
-void PhysicsWorld::AddBody(Rigidbody& body) {
-    impl_->scene.AddBody(body);
+void PhysicsWorld::AddBody(Rigidbody& component, PhysicsBody& body, GameObject& object) {
+    impl_->scene.AddBody(component, body, object);
 }
-void PhysicsWorld::AddCollider(Collider& collider) {
-    impl_->scene.AddCollider(collider);
+void PhysicsWorld::AddCollider(Collider& component, PhysicsCollider& collider, GameObject& object) {
+    impl_->scene.AddCollider(component, collider, object);
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& body) {
-    if (impl_->dispatching && body.gameObject())
-        impl_->hiddenInDispatch.insert(Key(body.gameObject()->handle()));
+void PhysicsWorld::RemoveBody(PhysicsBody& body, GameObject* object) {
+    if (impl_->dispatching && object) impl_->hiddenInDispatch.insert(Key(object->handle()));
     impl_->scene.RemoveBody(body);
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider) {
-    if (impl_->dispatching && collider.gameObject())
-        impl_->hiddenInDispatch.insert(Key(collider.gameObject()->handle()));
+void PhysicsWorld::RemoveCollider(PhysicsCollider& collider, GameObject* object) {
+    if (impl_->dispatching && object) impl_->hiddenInDispatch.insert(Key(object->handle()));
     impl_->scene.RemoveCollider(collider);
 }
 
-Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {
+Rigidbody* PhysicsWorld::AttachedBody(const PhysicsCollider& collider) const {
     return impl_->scene.AttachedBody(collider);
 }
 

@@ -36,6 +36,9 @@
 namespace velmora {
 
 class Collider;
+class GameObject;
+class PhysicsBody;
+class PhysicsCollider;
 class Rigidbody;
 class World;
 
@@ -88,12 +91,13 @@ class PhysicsWorld {
     [[nodiscard]] bool CheckSphere(Vector3 centre, float radius, LayerMask mask = kAllLayers,
                                    TriggerQuery triggers = TriggerQuery::Collide) const;
 
-    // Called by the components as they are shown and hidden.
-    void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
-    void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
-    [[nodiscard]] Rigidbody* AttachedBody(const Collider& collider) const;
+    // Called by the scene's components as they are shown and hidden: the component (handed back to
+    // game code in events and query results), its physics side, and the object it sits on.
+    void AddBody(Rigidbody& component, PhysicsBody& body, GameObject& object);
+    void RemoveBody(PhysicsBody& body, GameObject* object);
+    void AddCollider(Collider& component, PhysicsCollider& collider, GameObject& object);
+    void RemoveCollider(PhysicsCollider& collider, GameObject* object);
+    [[nodiscard]] Rigidbody* AttachedBody(const PhysicsCollider& collider) const;
 
   private:
     struct Impl;

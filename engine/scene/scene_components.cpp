@@ -4,6 +4,7 @@
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/paint_components.h"
 #include "engine/scene/particle_system.h"
+#include "engine/scene/physics_components.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/screen_overlay.h"
 #include "engine/scene/voxel_world.h"
@@ -26,6 +27,14 @@ void RegisterSceneComponents(ComponentRegistry& r) {
     r.Register<SpherePainterComponent>();
     r.Register<DecalPainterComponent>();
     r.Register<AudioSource>();
+}
+
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
+    registry.Register<Rigidbody>();
+    registry.Register<SphereCollider>();
+    registry.Register<BoxCollider>();
+    registry.Register<CapsuleCollider>();
+    registry.Register<PlanetCollider>();
 }
 
 }  // namespace velmora

@@ -1,7 +1,7 @@
 #include "engine/scene/voxel_world.h"
 
 #include "engine/core/world.h"
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "engine/scene/render_registry.h"
 #include "engine/scene/scene_renderer.h"
 

@@ -3,8 +3,8 @@
 // until it explodes.
 #include <cmath>
 
-#include "engine/physics/physics.h"
 #include "engine/scene/mesh_renderer.h"
+#include "engine/scene/physics_components.h"
 #include "engine/voxel/voxel_volume.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/objects/SimplePool.h"

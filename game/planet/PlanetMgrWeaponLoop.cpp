@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/input/input.h"
-#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/scene/physics_components.h"
 #include "engine/scene/scene_renderer.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/objects/SimplePool.h"

@@ -4,7 +4,7 @@
 // into the planet (or hits a shield), bursts into its explosion and goes back to the pool.
 #include <cstdint>
 
-#include "engine/physics/rigidbody.h"
+#include "engine/scene/rigidbody.h"
 #include "game/weapons/BaseWeaponController.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include "game/weapons/BaseWeaponController.h"
 
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "game/objects/SimplePool.h"
 #include "game/weapons/SwitchPlanetEvent.h"
 

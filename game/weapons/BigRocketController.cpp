@@ -1,6 +1,6 @@
 #include "game/weapons/BigRocketController.h"
 
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "engine/voxel/voxel_volume.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"

@@ -1,6 +1,6 @@
 #include "game/weapons/ElectricBomb.h"
 
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "engine/voxel/voxel_volume.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/objects/SimplePool.h"

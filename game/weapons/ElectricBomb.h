@@ -2,7 +2,7 @@
 // The electric bomb. Thrown at the planet and pulled down by a steady force, it sticks where it first
 // lands (a small crater, or a blow to a shield), fizzes for three seconds and then detonates into its
 // electric explosion. Later touches of the same throw are ignored.
-#include "engine/physics/rigidbody.h"
+#include "engine/scene/rigidbody.h"
 #include "game/weapons/BaseWeaponController.h"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 // forward at `speed`. The turn rate grows with the sine of the angle off target and with the speed,
 // so a missile far off its heading swings round fast and settles as it lines up. Without a target
 // the body is left alone.
-#include "engine/physics/rigidbody.h"
+#include "engine/scene/rigidbody.h"
 #include "game/weapons/BaseWeaponController.h"
 
 namespace velmora {

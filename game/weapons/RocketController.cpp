@@ -1,6 +1,6 @@
 #include "game/weapons/RocketController.h"
 
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/voxel/voxel_volume.h"

@@ -8,7 +8,7 @@
 
 #include "analytic_planet.h"
 #include "engine/core/core.h"
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 
 namespace velmora::test {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/GameLayers.h"
 #include "game/weapons/BaseWeaponController.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "engine/scene/scene.h"
 
 using namespace velmora;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/core.h"
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "engine/tween/tween_manager.h"
 #include "game/objects/SimplePool.h"
 #include "game/shell/GameEvents.h"

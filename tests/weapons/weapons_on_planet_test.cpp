@@ -5,7 +5,7 @@
 #include <optional>
 #include <tuple>
 
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/GameLayers.h"

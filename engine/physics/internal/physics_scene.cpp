@@ -6,8 +6,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/bullet_world.h"
-#include "engine/physics/planet_collider.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/physics_collider.h"
 
 namespace velmora::physics_detail {
 
@@ -61,17 +61,18 @@ PhysicsScene::~PhysicsScene() {
 
 // --- registration ---
 
-void PhysicsScene::AddBody(Rigidbody& body) {
+void PhysicsScene::AddBody(Rigidbody& component, PhysicsBody& body, GameObject& object) {
     if (bodies_.Get(body.slot_)) return;
     auto rec = std::make_unique<BodyRecord>();
-    rec->component = &body;
-    rec->object = body.gameObject();
+    rec->component = &component;
+    rec->state = &body;
+    rec->object = &object;
     rec->empty = std::make_unique<btEmptyShape>();
     body.slot_ = bodies_.Add(std::move(rec));
     topologyDirty_ = true;
 }
 
-void PhysicsScene::RemoveBody(Rigidbody& body) {
+void PhysicsScene::RemoveBody(PhysicsBody& body) {
     std::unique_ptr<BodyRecord> rec = bodies_.Remove(body.slot_);
     body.slot_.Reset();
     if (!rec) return;
@@ -88,11 +89,12 @@ void PhysicsScene::RemoveBody(Rigidbody& body) {
     topologyDirty_ = true;
 }
 
-void PhysicsScene::AddCollider(Collider& collider) {
+void PhysicsScene::AddCollider(Collider& component, PhysicsCollider& collider, GameObject& object) {
     if (colliders_.Get(collider.slot_)) return;
     auto rec = std::make_unique<ColliderRecord>();
-    rec->component = &collider;
-    rec->object = collider.gameObject();
+    rec->component = &component;
+    rec->collider = &collider;
+    rec->object = &object;
     rec->id = nextColliderId_++;
     rec->trigger = collider.isTrigger;
     rec->layer = rec->object->layer();
@@ -106,7 +108,7 @@ void PhysicsScene::AddCollider(Collider& collider) {
     topologyDirty_ = true;
 }
 
-void PhysicsScene::RemoveCollider(Collider& collider) {
+void PhysicsScene::RemoveCollider(PhysicsCollider& collider) {
     std::unique_ptr<ColliderRecord> rec = colliders_.Remove(collider.slot_);
     std::uint32_t slot = collider.slot_.index;
     collider.slot_.Reset();
@@ -121,7 +123,7 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
     topologyDirty_ = true;
 }
 
-Rigidbody* PhysicsScene::AttachedBody(const Collider& collider) {
+Rigidbody* PhysicsScene::AttachedBody(const PhysicsCollider& collider) {
     if (topologyDirty_) ResolveAttachments();
     const ColliderRecord* c = colliders_.Get(collider.slot_);
     if (!c || c->body == kNoBody) return nullptr;
@@ -142,19 +144,16 @@ void PhysicsScene::ForgetPairsOf(std::uint32_t id) {
 void PhysicsScene::ResolveAttachments() {
     std::unordered_map<std::uint32_t, std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>>>
         lists;
+    // The objects carrying a body in the simulation (the first one registered, should an object
+    // carry two).
+    std::unordered_map<const GameObject*, std::uint32_t> bodyOn;
+    bodies_.ForEach([&](std::uint32_t slot, BodyRecord& b) { bodyOn.emplace(b.object, slot); });
     colliders_.ForEach([&](std::uint32_t slot, ColliderRecord& c) {
         if (c.role == ColliderRole::Planet) return;
         std::uint32_t body = kNoBody;
         // The nearest body in the simulation, on the collider's object or above it.
-        for (Transform* t = &c.object->transform(); t && body == kNoBody; t = t->parent()) {
-            std::vector<Rigidbody*> found;
-            t->gameObject()->GetComponents(found);
-            for (Rigidbody* rb : found)
-                if (bodies_.Get(rb->slot_)) {
-                    body = rb->slot_.index;
-                    break;
-                }
-        }
+        for (Transform* t = &c.object->transform(); t && body == kNoBody; t = t->parent())
+            if (auto it = bodyOn.find(t->gameObject()); it != bodyOn.end()) body = it->second;
         ColliderRole role = body == kNoBody ? ColliderRole::Static
                             : c.trigger     ? ColliderRole::Ghost
                                             : ColliderRole::Solid;
@@ -200,11 +199,11 @@ void PhysicsScene::Sync(bool forStep) {
         int layer = c.object->layer();
         if (c.role == ColliderRole::Planet) {
             c.layer = layer;
-            c.planet = static_cast<const PlanetCollider*>(c.component)->planetShape();
+            c.planet = c.collider->planetShape();
             return;
         }
-        if (c.component->isTrigger != c.trigger) {
-            c.trigger = c.component->isTrigger;
+        if (c.collider->isTrigger != c.trigger) {
+            c.trigger = c.collider->isTrigger;
             topologyDirty_ = true;
         }
         if (layer != c.layer) {
@@ -216,9 +215,8 @@ void PhysicsScene::Sync(bool forStep) {
     if (topologyDirty_) ResolveAttachments();
     colliders_.ForEach([&](std::uint32_t slot, ColliderRecord& c) { SyncCollider(slot, c); });
     bodies_.ForEach([&](std::uint32_t slot, BodyRecord& b) {
-        if (b.dirty || b.kinematic != b.component->isKinematic ||
-            b.mass != std::max(b.component->mass, 1e-4f) ||
-            b.continuous != (b.component->collisionDetectionMode == CollisionDetectionMode::Continuous))
+        if (b.dirty || b.kinematic != b.state->isKinematic || b.mass != std::max(b.state->mass, 1e-4f) ||
+            b.continuous != (b.state->collisionDetectionMode == CollisionDetectionMode::Continuous))
             RebuildBody(slot, b);
         SyncBody(b, forStep);
     });
@@ -228,7 +226,7 @@ void PhysicsScene::Sync(bool forStep) {
 
 void PhysicsScene::SyncCollider(std::uint32_t slot, ColliderRecord& c) {
     if (c.role == ColliderRole::Planet) return;
-    c.shape = MakeWorldShape(c.component->LocalShape(), c.object->transform());
+    c.shape = MakeWorldShape(c.collider->LocalShape(), c.object->transform());
     Vector4 dims = c.shape.Dimensions();
     bool reshaped = !c.btShape || dims != c.dims;
     if (reshaped) {
@@ -274,7 +272,7 @@ void PhysicsScene::SyncCollider(std::uint32_t slot, ColliderRecord& c) {
 
 void PhysicsScene::RebuildBody(std::uint32_t slot, BodyRecord& b) {
     RemoveFromWorld(b);
-    Rigidbody& rb = *b.component;
+    PhysicsBody& rb = *b.state;
     b.kinematic = rb.isKinematic;
     b.mass = std::max(rb.mass, 1e-4f);
     b.continuous = rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
@@ -389,7 +387,7 @@ void PhysicsScene::Step(float dt, Vector3 gravity, std::vector<BeginReport>& beg
         }
         b.prePosition = b.lastPosition;
         b.preRotation = b.lastRotation;
-        Rigidbody& r = *b.component;
+        PhysicsBody& r = *b.state;
         Vector3 v = Finite(r.velocity) ? r.velocity : Vector3{0.0f};
         Vector3 w = Finite(r.angularVelocity) ? r.angularVelocity : Vector3{0.0f};
         Vector3 g = r.useGravity ? gravity * r.gravityScale : Vector3{0.0f};
@@ -414,9 +412,9 @@ void PhysicsScene::Step(float dt, Vector3 gravity, std::vector<BeginReport>& beg
             const btTransform& pose = b.body->getWorldTransform();
             t.SetPosition(FromBt(pose.getOrigin()));
             t.SetRotation(FromBt(pose.getRotation()));
-            b.component->velocity = FromBt(b.body->getLinearVelocity());
-            b.component->angularVelocity = FromBt(b.body->getAngularVelocity());
-            b.stepVelocity = b.component->velocity;
+            b.state->velocity = FromBt(b.body->getLinearVelocity());
+            b.state->angularVelocity = FromBt(b.body->getAngularVelocity());
+            b.stepVelocity = b.state->velocity;
         }
         // Read back, so the next sync can tell a script's move from float noise in the hierarchy.
         b.lastPosition = t.position();

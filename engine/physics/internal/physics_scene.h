@@ -26,6 +26,8 @@ namespace velmora {
 
 class Collider;
 class GameObject;
+class PhysicsBody;
+class PhysicsCollider;
 class PlanetShape;
 class Rigidbody;
 
@@ -48,7 +50,8 @@ struct ProxyInfo {
 enum class ColliderRole { Planet, Solid, Ghost, Static };
 
 struct ColliderRecord {
-    Collider* component = nullptr;
+    Collider* component = nullptr;        // what events and queries hand to game code
+    PhysicsCollider* collider = nullptr;  // the shape and trigger flag
     GameObject* object = nullptr;
     const PlanetShape* planet = nullptr;  // set for planet colliders at each sync
     std::uint32_t id = 0;                 // unique over the run: pairs are keyed by it
@@ -71,7 +74,8 @@ struct LocalProbe {
 };
 
 struct BodyRecord {
-    Rigidbody* component = nullptr;
+    Rigidbody* component = nullptr;  // what events and queries hand to game code
+    PhysicsBody* state = nullptr;    // the settings read and the velocities written
     GameObject* object = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -114,12 +118,12 @@ class PhysicsScene {
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
 
-    void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
-    void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& component, PhysicsBody& body, GameObject& object);
+    void RemoveBody(PhysicsBody& body);
+    void AddCollider(Collider& component, PhysicsCollider& collider, GameObject& object);
+    void RemoveCollider(PhysicsCollider& collider);
     void MatrixChanged() { filtersDirty_ = true; }
-    [[nodiscard]] Rigidbody* AttachedBody(const Collider& collider);
+    [[nodiscard]] Rigidbody* AttachedBody(const PhysicsCollider& collider);
 
     // Brings the Bullet world up to date with the scene objects (attachments, shapes, poses); a step
     // also needs the balls that meet the planet.

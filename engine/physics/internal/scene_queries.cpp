@@ -4,11 +4,10 @@
 #include <functional>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/internal/physics_scene.h"
+#include "engine/physics/physics_collider.h"
 #include "engine/physics/planet_shape.h"
-#include "engine/physics/rigidbody.h"
 
 namespace velmora::physics_detail {
 

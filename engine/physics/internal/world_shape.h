@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/physics_collider.h"
 
 namespace velmora {
 class Transform;

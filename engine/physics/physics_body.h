@@ -1,25 +1,20 @@
 #pragma once
-// A simulated body. Colliders on its object and its descendants (down to the next body) move with
-// it; without a body a collider is static.
-//
-// Dynamic bodies are driven by the simulation: their pose is written to the transform after every
-// fixed step, and setting the transform between steps teleports them. Kinematic bodies are driven
-// by their transform (tweens, scripts): the simulation reads their pose before every step and they
-// push dynamic bodies, touch the planet and fire contacts, but are never pushed themselves.
+// The physics server's side of a simulated body: the settings the simulation reads and the state it
+// writes. The scene's Rigidbody component is one; the server never sees the component itself.
 //
 // Forces. Force and Acceleration are continuous: everything added between two fixed steps is summed
 // and acted over the next step, then cleared (a force added every rendered frame therefore acts
 // once per step with the sum of the frames since the last one; a frame that runs no step keeps it
 // for the next). Impulse and VelocityChange act at once on the velocity.
-//
-// A hidden body leaves the simulation with its velocities and pending forces cleared, and comes
-// back where its transform is when it is shown again.
-#include "engine/core/component.h"
+#include <utility>
+
+#include "engine/core/fields.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics_slot.h"
 
 namespace velmora {
 
+class PhysicsWorld;
 namespace physics_detail {
 class PhysicsScene;
 }
@@ -44,8 +39,7 @@ struct EnumNames<CollisionDetectionMode> {
     };
 };
 
-class Rigidbody : public Component {
-    VELMORA_COMPONENT(Rigidbody, Component)
+class PhysicsBody {
   public:
     float mass = 1.0f;
     float drag = 0.0f;          // linear: v /= 1 + drag·dt each step
@@ -59,24 +53,17 @@ class Rigidbody : public Component {
     Vector3 velocity{0.0f};
     Vector3 angularVelocity{0.0f};
 
-    static void Fields(FieldList<Rigidbody>& f) {
-        f.Add("mass", &Rigidbody::mass)
-            .Add("drag", &Rigidbody::drag)
-            .Add("angularDrag", &Rigidbody::angularDrag)
-            .Add("useGravity", &Rigidbody::useGravity)
-            .Add("gravityScale", &Rigidbody::gravityScale)
-            .Add("isKinematic", &Rigidbody::isKinematic)
-            .Add("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
-    }
-
     // Ignored while kinematic; a non-finite value is dropped.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
-    // Where the simulation has the body: its transform's pose, which the simulation keeps current.
-    [[nodiscard]] Vector3 position() const;
-    [[nodiscard]] Quaternion rotation() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+  protected:
+    PhysicsBody() = default;
+    PhysicsBody(const PhysicsBody&) = default;
+    PhysicsBody& operator=(const PhysicsBody&) = default;
+    ~PhysicsBody() = default;
+
+    // Velocities and pending forces back to zero: nothing of a body's last flight carries over.
+    void ClearMotion();
 
   private:
     friend class PhysicsWorld;

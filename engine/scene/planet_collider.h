@@ -5,8 +5,8 @@
 // crater carved a moment ago is already hollow and a fast rocket cannot skip through the crust.
 #include <memory>
 
-#include "engine/physics/collider.h"
 #include "engine/physics/planet_shape.h"
+#include "engine/scene/collider.h"
 
 namespace velmora {
 
@@ -15,7 +15,7 @@ class PlanetCollider : public Collider {
   public:
     // Null: no rock at all (nothing touches or hits the collider).
     void SetShape(std::shared_ptr<const PlanetShape> shape) { shape_ = std::move(shape); }
-    [[nodiscard]] const PlanetShape* planetShape() const { return shape_.get(); }
+    [[nodiscard]] const PlanetShape* planetShape() const override { return shape_.get(); }
 
     [[nodiscard]] ColliderShape LocalShape() const override {
         ColliderShape s;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/physics/collider.h"
+#include "engine/scene/collider.h"
 
 namespace velmora {
 

@@ -1,18 +1,16 @@
 #pragma once
-// The base of every collider. The collider's own object gives its layer and tag; the body it moves
-// with is the nearest Rigidbody on its object or an ancestor (without one it is static). A trigger
-// reports entering other colliders and pushes nothing.
-#include "engine/core/component.h"
+// The physics server's side of a collider: whether it is a trigger and the shape it stands for. The
+// scene's collider components are these; the server never sees the components themselves.
 #include "engine/core/math.h"
 #include "engine/physics/physics_slot.h"
 
 namespace velmora {
 
+class PhysicsWorld;
+class PlanetShape;
 namespace physics_detail {
 class PhysicsScene;
 }
-
-class Rigidbody;
 
 enum class ColliderKind { Sphere, Box, Capsule, Planet };
 
@@ -26,19 +24,19 @@ struct ColliderShape {
     int direction = 1;    // capsule axis: 0 = x, 1 = y, 2 = z
 };
 
-class Collider : public Component {
-    VELMORA_ABSTRACT_COMPONENT(Collider, Component)
+class PhysicsCollider {
   public:
     bool isTrigger = false;
 
-    static void Fields(FieldList<Collider>& f) { f.Add("isTrigger", &Collider::isTrigger); }
-
+    virtual ~PhysicsCollider() = default;
     [[nodiscard]] virtual ColliderShape LocalShape() const = 0;
-    // The body this collider moves with while both are in the simulation, or null.
-    [[nodiscard]] Rigidbody* attachedRigidbody() const;
+    // The rock of a Planet collider (null: no rock at all); other kinds have none.
+    [[nodiscard]] virtual const PlanetShape* planetShape() const { return nullptr; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+  protected:
+    PhysicsCollider() = default;
+    PhysicsCollider(const PhysicsCollider&) = default;
+    PhysicsCollider& operator=(const PhysicsCollider&) = default;
 
   private:
     friend class PhysicsWorld;

@@ -1,4 +1,4 @@
-#include "engine/physics/collider.h"
+#include "engine/scene/collider.h"
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
@@ -11,11 +11,11 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-    if (auto* physics = world()->Service<PhysicsWorld>()) physics->AddCollider(*this);
+    if (auto* physics = world()->Service<PhysicsWorld>()) physics->AddCollider(*this, *this, *gameObject());
 }
 
 void Collider::OnDisable() {
-    if (auto* physics = world()->Service<PhysicsWorld>()) physics->RemoveCollider(*this);
+    if (auto* physics = world()->Service<PhysicsWorld>()) physics->RemoveCollider(*this, gameObject());
 }
 
 }  // namespace velmora
