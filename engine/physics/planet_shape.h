@@ -25,6 +25,8 @@ class PlanetShape {
     // Negative inside the rock; close to the distance to the surface in world units near it, and it
     // never says "farther" than the surface really is (bodies step by it).
     [[nodiscard]] virtual float SignedDistance(Vector3 point) const = 0;
+    // The point the rock is gathered around (the planet's middle), in world space.
+    [[nodiscard]] virtual Vector3 Centre() const = 0;
     // The outward surface direction near point; by default the gradient of SignedDistance.
     [[nodiscard]] virtual Vector3 SurfaceNormal(Vector3 point) const;
     // How far SignedDistance is exact: a shape that stores its distance in a narrow band (the voxel

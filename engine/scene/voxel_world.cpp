@@ -88,6 +88,8 @@ class VoxelPlanetShape final : public PlanetShape {
         return volume_->SignedDistance(point);
     }
     float DistanceLimit() const override { return volume_->DistanceBand(); }
+    // The volume is centred on its own origin.
+    Vector3 Centre() const override { return placement_->position(); }
 
   private:
     // Queries answer where the planet is now, even when it moved earlier in this frame.

@@ -17,6 +17,7 @@ class AnalyticPlanet : public PlanetShape {
                                                       float maxDistance) const override;
     [[nodiscard]] bool SphereOverlapsSolid(Vector3 centre, float radius) const override;
     [[nodiscard]] float SignedDistance(Vector3 point) const override;
+    [[nodiscard]] Vector3 Centre() const override { return centre_; }
 
   private:
     struct Hole {

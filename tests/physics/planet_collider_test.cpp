@@ -1,5 +1,7 @@
 // The planet as a collider: bodies meet the rock the shape describes right now, however fast they
 // fly and whether the simulation or a tween moves them.
+#include <algorithm>
+
 #include "physics_scene_fixture.h"
 
 namespace velmora::test {
@@ -117,6 +119,41 @@ TEST_F(PlanetColliderTest, BodyRestsOnThePlanetAndSlidesAlongIt) {
     Vector3 p = rock->transform().position();
     EXPECT_NEAR(glm::length(p), 10.5f, 0.02f);  // on the surface, neither in it nor bouncing
     EXPECT_GT(p.x, 0.5f);                       // kept its sideways motion
+}
+
+// A planet whose distance reading stops a short way off the rock, as the voxel planet's does.
+class BandedPlanet : public AnalyticPlanet {
+  public:
+    BandedPlanet(Vector3 centre, float radius, float band) : AnalyticPlanet(centre, radius), band_(band) {}
+    [[nodiscard]] float SignedDistance(Vector3 p) const override {
+        return std::min(AnalyticPlanet::SignedDistance(p), band_);
+    }
+    [[nodiscard]] bool SphereOverlapsSolid(Vector3 centre, float radius) const override {
+        return AnalyticPlanet::SignedDistance(centre) < radius;
+    }
+    [[nodiscard]] float DistanceLimit() const override { return band_; }
+
+  private:
+    float band_;
+};
+
+TEST_F(PlanetColliderTest, ABallWiderThanTheDistanceBandFindsTheRockOfAPlanetAwayFromTheOrigin) {
+    // The ball's centre is beyond the band, so the contact is looked for by ray: towards the
+    // planet's centre, which is below it (the world's origin is above it).
+    auto shape = std::make_shared<BandedPlanet>(Vector3{0, -20, 0}, 10.0f, 0.25f);
+    Object("Planet", {0, -20, 0}, kCoreLayer)->AddComponent<PlanetCollider>()->SetShape(shape);
+    GameObject* probe = Object("Probe", {0, -9.5f, 0});
+    Body(probe, true, false);
+    Sphere(probe, 1.0f);
+    auto* log = probe->AddComponent<ContactRecorder>();
+
+    Frames(3);
+
+    ASSERT_EQ(log->collisions.size(), 1u);
+    const ContactPoint& contact = log->collisions[0].GetContact(0);
+    EXPECT_NEAR(contact.normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(contact.point.y, -10.0f, 0.02f);
+    EXPECT_LT(contact.separation, 0.0f);
 }
 
 }  // namespace

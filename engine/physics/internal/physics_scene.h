@@ -111,6 +111,20 @@ struct BeginReport {
     std::vector<RawContact> contacts;  // the deepest first
 };
 
+// A planet collider in the simulation with its rock.
+struct PlanetRef {
+    const ColliderRecord* record = nullptr;
+    std::uint32_t slot = 0;
+};
+
+// A body's move over one step: its pose before the step and after it.
+struct BodyMove {
+    Vector3 prePos{0.0f};
+    Quaternion preRot{1, 0, 0, 0};
+    Vector3 postPos{0.0f};
+    Quaternion postRot{1, 0, 0, 0};
+};
+
 class PhysicsScene {
   public:
     explicit PhysicsScene(const LayerCollisionMatrix& matrix);
@@ -149,7 +163,24 @@ class PhysicsScene {
     void RefreshFilters();
     [[nodiscard]] const ColliderRecord* ColliderOf(const ProxyInfo& info, int child) const;
     void CollectBulletContacts(std::vector<BeginReport>& begins);
+    // A body against the planets over one step: a dynamic body stops on the rock and is pushed out
+    // of it (StopOnRock, Depenetrate), then every collider of the body reports the rock it began to
+    // touch (ReportPlanetContacts).
     void SweepPlanets(BodyRecord& b, std::vector<BeginReport>& begins);
+    // Cuts a dynamic body's move short where its first solid ball meets the rock, keeping the rest of
+    // the move along the surface and taking the part into the rock out of the velocity; returns the
+    // fraction of the move where it met the rock.
+    [[nodiscard]] std::optional<float> StopOnRock(const BodyRecord& b, const std::vector<PlanetRef>& planets,
+                                                  BodyMove& move, Vector3& velocity) const;
+    // Pushes the end of the move out of any rock the solid balls are left in.
+    void Depenetrate(const BodyRecord& b, const std::vector<PlanetRef>& planets, BodyMove& move,
+                     Vector3& velocity) const;
+    // movedTo is where the solid balls of a dynamic body were swept to, stopped the fraction of that
+    // sweep where they met the rock.
+    void ReportPlanetContacts(const BodyRecord& b, const std::vector<PlanetRef>& planets,
+                              const BodyMove& move, Vector3 movedTo, std::optional<float> stopped,
+                              std::vector<BeginReport>& begins);
+    [[nodiscard]] bool Meets(const ColliderRecord& c, const PlanetRef& p) const;
     void Touch(std::uint64_t key, bool trigger, std::uint32_t a, std::uint32_t b,
                std::vector<RawContact> contacts, std::vector<BeginReport>& begins);
     [[nodiscard]] bool WasTouching(std::uint64_t key) const { return touching_.count(key) != 0; }
