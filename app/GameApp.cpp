@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "app/AdsState.h"
+#include "engine/ads/ads.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_assets.h"
 #include "engine/fx/fx.h"
@@ -135,7 +137,8 @@ bool GameApp::Init() {
     w.SetService<AudioDevice>(device.get());
 
     try {
-        auto settings = std::make_shared<GameSettings>(LoadGameSettings(*resources_));
+        auto settings =
+            std::make_shared<GameSettings>(LoadGameSettings(*resources_, options_.settingOverrides));
         ApplyGameSettings(*settings);
         w.KeepAlive(settings);
         w.SetService<GameSettings>(settings.get());
@@ -151,6 +154,11 @@ bool GameApp::Init() {
             http, [&w](std::function<void()> task) { w.mainThread().Post(std::move(task)); });
         w.KeepAlive(client);
         w.SetService<HttpClient>(client.get());
+        // The ad SDK with the desktop network behind it: its fills follow the run's seed, and it
+        // loads nothing while the platform reports no network.
+        auto ads = std::make_shared<AdSdk>(w, DesktopAdSdkDef(*settings, options_.seed, screen_));
+        w.KeepAlive(ads);
+        w.SetService<AdSdk>(ads.get());
         // Every template and scene is parsed before the game starts, so a broken data file stops the
         // run at once with one line naming it, and nothing is left half set up.
         resources_->ValidateAll();
@@ -321,7 +329,8 @@ Json GameApp::StateDump() const {
     if (GameMgr* gm = GameMgr::instance) {
         j["startup"] = gm->startupSteps;
         if (!gm->startupError.empty()) j["startupError"] = gm->startupError;
-        if (gm->remoteConfigMgr) j["config"] = ToJson(gm->remoteConfigMgr->GetConfigPlatform());
+        if (gm->remoteConfigMgr) j["config"] = RedactAdIds(ToJson(gm->remoteConfigMgr->GetConfigPlatform()));
+        if (gm->adsMgr) j["ads"] = AdsStateDump(*gm->adsMgr, world_->Service<AdSdk>());
     }
     if (PlanetMgr* pm = PlanetMgr::instance) {
         Json planet;

@@ -7,7 +7,8 @@ namespace velmora {
 const char* UsageText() {
     return "usage: velmora [--headless] [--frames N] [--seed S] [--data DIR] [--profile DIR]\n"
            "               [--dump-state FILE] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
-           "               [--window WxH] [--fixed-step] [--network auto|none|local]\n";
+           "               [--window WxH] [--fixed-step] [--network auto|none|local]\n"
+           "               [--set KEY=VALUE]...\n";
 }
 
 namespace {
@@ -57,6 +58,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.record)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--set") {
+            if (!value(v)) return r;
+            if (v.find('=') == std::string::npos || v.front() == '=')
+                r.error = "--set needs KEY=VALUE, not " + v;
+            else
+                o.settingOverrides.push_back(v);
         } else if (a == "--window") {
             if (!value(v)) return r;
             auto x = v.find('x');

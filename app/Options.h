@@ -21,6 +21,8 @@ struct Options {
     std::string replay;
     std::string record;
     std::string screenshot;
+    // --set key=value, in order: settings that replace those of data/Config/settings.json.
+    std::vector<std::string> settingOverrides;
     int windowWidth = 720;
     int windowHeight = 1280;
     float frameTime = 1.0f / 90.0f;  // headless fixed step

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "game/planet/PlanetMgr.h"
+#include "game/services/AdsMgr.h"
 #include "game/shell/GameMgr.h"
 #include "game/ui/SceneMgr.h"
 
@@ -12,6 +13,7 @@ void DesktopKeys::Update() {
     const Input* input = world()->Service<Input>();
     if (!planets || !input) return;
     SceneMgr* scenes = GameMgr::instance ? GameMgr::instance->sceneMgr.get() : nullptr;
+    AdsMgr* ads = GameMgr::instance ? GameMgr::instance->adsMgr.get() : nullptr;
     if (!planets->IsInGameplay()) {
         // Right is the carousel's "next" arrow: the planet on the left comes to the centre.
         if (input->KeyDownThisFrame("Right")) planets->SlidePlanet(true, false);
@@ -21,10 +23,14 @@ void DesktopKeys::Update() {
         if (play && !planets->isSlidingPlanet) {
             planets->EnterGameplay();
             if (scenes) scenes->LoadSceneGameplay();
+            // The gameplay screen stands on the banner.
+            if (ads) ads->ShowAds(AdsNetwork::Applovin, AdsType::Banner);
         }
         return;
     }
     if (input->KeyDownThisFrame("Escape")) {
+        // Home has no banner.
+        if (ads) ads->HideBanner(AdsNetwork::Applovin);
         if (scenes) scenes->LoadSceneHome();
         planets->BackToHome();
         return;

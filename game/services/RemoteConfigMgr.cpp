@@ -27,10 +27,12 @@ const GameSettings& RemoteConfigMgr::settings() const {
 
 void RemoteConfigMgr::LoadDefaultConfig() {
     const GameSettings& s = settings();
-    Android_config = DefaultModelConfig(ConfigPlatform::Android,
-                                        {s.admobBannerAndroid, s.admobInterAndroid, s.admobRewardAndroid});
-    Ios_config =
-        DefaultModelConfig(ConfigPlatform::Ios, {s.admobBannerIOS, s.admobInterIOS, s.admobRewardIOS});
+    Android_config = DefaultModelConfig(ConfigPlatform::Android, {s.adsConfig.ID_ADMOB_ANDROID_BANNER,
+                                                                  s.adsConfig.ID_ADMOB_ANDROID_INTERSTITIAL,
+                                                                  s.adsConfig.ID_ADMOB_ANDROID_REWARDVIDEO});
+    Ios_config = DefaultModelConfig(ConfigPlatform::Ios,
+                                    {s.adsConfig.ID_ADMOB_IOS_BANNER, s.adsConfig.ID_ADMOB_IOS_INTERSTITIAL,
+                                     s.adsConfig.ID_ADMOB_IOS_REWARDVIDEO});
 
     PrefsMgr& prefs = *gameMgr->prefsMgr;
     if (const std::string stored = prefs.AndroidConfig(); !stored.empty()) {

@@ -13,29 +13,56 @@ void GameSettings::Fields(FieldList<GameSettings>& f) {
         .Add("configHost", &GameSettings::configHost)
         .Add("configPathAndroid", &GameSettings::configPathAndroid)
         .Add("configPathIOS", &GameSettings::configPathIOS)
-        .Add("httpCaBundle", &GameSettings::httpCaBundle)
-        .Add("admobAppIdAndroid", &GameSettings::admobAppIdAndroid)
-        .Add("admobAppIdIOS", &GameSettings::admobAppIdIOS)
-        .Add("admobBannerAndroid", &GameSettings::admobBannerAndroid)
-        .Add("admobInterAndroid", &GameSettings::admobInterAndroid)
-        .Add("admobRewardAndroid", &GameSettings::admobRewardAndroid)
-        .Add("admobBannerIOS", &GameSettings::admobBannerIOS)
-        .Add("admobInterIOS", &GameSettings::admobInterIOS)
-        .Add("admobRewardIOS", &GameSettings::admobRewardIOS)
-        .Add("applovinSdkKey", &GameSettings::applovinSdkKey)
-        .Add("adUnitBanner", &GameSettings::adUnitBanner)
-        .Add("adUnitInterstitial", &GameSettings::adUnitInterstitial)
-        .Add("adUnitRewarded", &GameSettings::adUnitRewarded)
-        .Add("adUnitRewardedInterstitial", &GameSettings::adUnitRewardedInterstitial)
-        .Add("adUnitMrec", &GameSettings::adUnitMrec);
+        .Add("httpCaBundle", &GameSettings::httpCaBundle);
 }
 
-GameSettings LoadGameSettings(Resources& resources) {
+namespace {
+// The settings file's members that are records of their own.
+constexpr const char* kAdsConfig = "AdsConfig";
+constexpr const char* kAdNetwork = "adNetwork";
+
+void ApplyOverride(Json& root, const std::string& assignment) {
+    const auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) throw LoadError("--set " + assignment + ": expected key=value");
+    const std::string key = assignment.substr(0, eq), text = assignment.substr(eq + 1);
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded()) value = text;
+    const auto dot = key.find('.');
+    if (dot == std::string::npos) {
+        root[key] = value;
+        return;
+    }
+    const std::string group = key.substr(0, dot);
+    if (group != kAdsConfig && group != kAdNetwork)
+        throw LoadError("--set " + key + ": no group of settings is called " + group);
+    Json& object = root[group];
+    if (!object.is_object()) object = Json::object();
+    object[key.substr(dot + 1)] = value;
+}
+}  // namespace
+
+GameSettings LoadGameSettings(Resources& resources, const std::vector<std::string>& overrides) {
     GameSettings s;
     auto file = resources.Locate("Config/settings", {".json"});
-    if (!file) return s;
-    JsonFile json = ReadJsonFile(*file, "Config/settings.json");
-    ReadRecord(json, json.root, "", s);
+    JsonFile json = file ? ReadJsonFile(*file, "Config/settings.json") : JsonFile{};
+    if (!file) {
+        json.name = "Config/settings.json";
+        json.root = Json::object();
+    }
+    for (const std::string& o : overrides) ApplyOverride(json.root, o);
+    Json rest = json.root;
+    if (rest.is_object()) {
+        for (const char* group : {kAdsConfig, kAdNetwork}) {
+            if (!rest.contains(group)) continue;
+            const std::string pointer = std::string("/") + group;
+            if (group == std::string(kAdsConfig))
+                ReadRecord(json, rest[group], pointer, s.adsConfig);
+            else
+                ReadRecord(json, rest[group], pointer, s.adNetwork);
+            rest.erase(group);
+        }
+    }
+    ReadRecord(json, rest, "", s);
     return s;
 }
 

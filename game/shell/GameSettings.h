@@ -2,8 +2,11 @@
 // Build settings of the game: store links, the configuration server, ad identifiers. They live in
 // data/Config/settings.json so that no address or key is written into the code.
 #include <string>
+#include <vector>
 
+#include "engine/ads/ads.h"
 #include "engine/core/fields.h"
+#include "game/services/AdsConfig.h"
 
 namespace velmora {
 
@@ -20,27 +23,20 @@ struct GameSettings {
     // PEM file of the certificates HTTPS requests trust instead of the system's; empty means the
     // system's. A relative path is read from the resource folder.
     std::string httpCaBundle;
-    std::string admobAppIdAndroid;
-    std::string admobAppIdIOS;
-    // The AdMob ad unit identifiers the built-in configuration records carry.
-    std::string admobBannerAndroid;
-    std::string admobInterAndroid;
-    std::string admobRewardAndroid;
-    std::string admobBannerIOS;
-    std::string admobInterIOS;
-    std::string admobRewardIOS;
-    std::string applovinSdkKey;
-    std::string adUnitBanner;
-    std::string adUnitInterstitial;
-    std::string adUnitRewarded;
-    std::string adUnitRewardedInterstitial = "ENTER_REWARD_INTER_AD_UNIT_ID_HERE";
-    std::string adUnitMrec = "ENTER_MREC_AD_UNIT_ID_HERE";
+    // The ad identifiers and the SDK key ("AdsConfig").
+    AdsConfig adsConfig;
+    // How the desktop ad network behaves ("adNetwork").
+    AdNetworkSettings adNetwork;
 
     static void Fields(FieldList<GameSettings>& f);
 };
 
-// Reads data/Config/settings.json; a missing file gives the defaults, a broken one throws.
-[[nodiscard]] GameSettings LoadGameSettings(Resources& resources);
+// Reads data/Config/settings.json; a missing file gives the defaults, a broken one throws. Each
+// override "key=value" (from --set) replaces one setting before it is read: the key is a member
+// name, or "AdsConfig.<name>" / "adNetwork.<name>"; the value is JSON, or else a plain string. An
+// override without "=" or of an unknown setting throws.
+[[nodiscard]] GameSettings LoadGameSettings(Resources& resources,
+                                            const std::vector<std::string>& overrides = {});
 // Puts the settings where the game's constants are read (GameConfig, ServerConfig).
 void ApplyGameSettings(const GameSettings& settings);
 
