@@ -127,7 +127,10 @@ void AdOverlay::ShowFullScreen(AdFormat format, int creative) {
     progress_->fillAmount = 0.0f;
     lastSecond_ = -1;
     closeButton_->SetActive(false);
-    // Shown now, it is drawn over every image shown before it (the banner's included).
+    // Shown now, it is drawn over every image shown before it. The banner steps aside while it is
+    // up: texts are drawn after every image, so the banner's caption would show through.
+    bannerUnderFullScreen_ = banner_->activeSelf();
+    banner_->SetActive(false);
     fullScreen_->SetActive(true);
 }
 
@@ -163,6 +166,8 @@ void AdOverlay::UpdateFullScreen(bool video, float progress, float secondsLeft, 
 
 void AdOverlay::HideFullScreen() {
     fullScreen_->SetActive(false);
+    if (bannerUnderFullScreen_) banner_->SetActive(true);
+    bannerUnderFullScreen_ = false;
 }
 
 void AdOverlay::ShowBanner(float heightPixels, Color background, int creative) {
@@ -181,8 +186,7 @@ void AdOverlay::ShowBanner(float heightPixels, Color background, int creative) {
     bannerIcon_->gameObject()->SetActive(filled && static_cast<bool>(bannerIcon_->sprite));
     // Text sizes are per 1280 pixels of screen height.
     const float per = 1280.0f / std::max(1.0f, size.y);
-    bannerText_->text =
-        filled ? houseAds_[static_cast<std::size_t>(creative)].caption + "  Play Velmora" : "";
+    bannerText_->text = filled ? houseAds_[static_cast<std::size_t>(creative)].caption : "";
     bannerText_->size = 0.36f * heightPixels * per;
     bannerText_->anchor = {0.5f, 0.0f};
     bannerText_->offset = {0.5f * (pad + icon) * per, 0.36f * heightPixels * per};
@@ -190,11 +194,15 @@ void AdOverlay::ShowBanner(float heightPixels, Color background, int creative) {
     bannerTag_->anchor = {1.0f, 0.0f};
     bannerTag_->offset = {-pad * per, 0.64f * heightPixels * per};
     bannerTag_->text = filled ? "Ad" : "";
-    if (!banner_->activeSelf()) banner_->SetActive(true);
+    if (fullScreen_->activeSelf())
+        bannerUnderFullScreen_ = true;
+    else if (!banner_->activeSelf())
+        banner_->SetActive(true);
 }
 
 void AdOverlay::HideBanner() {
     banner_->SetActive(false);
+    bannerUnderFullScreen_ = false;
 }
 
 }  // namespace velmora

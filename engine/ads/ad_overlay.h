@@ -56,6 +56,7 @@ class AdOverlay {
     ScreenText* bannerText_ = nullptr;
     ScreenText* bannerTag_ = nullptr;
     int lastSecond_ = -1;
+    bool bannerUnderFullScreen_ = false;
 };
 
 }  // namespace velmora

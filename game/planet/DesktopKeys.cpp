@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "game/planet/PlanetMgr.h"
 #include "game/services/AdsMgr.h"
+#include "game/shell/GameDataMgr.h"
 #include "game/shell/GameMgr.h"
 #include "game/ui/SceneMgr.h"
 
@@ -39,8 +40,33 @@ void DesktopKeys::Update() {
     // Key i chooses weapon i + 1, as the weapon bar's button i does.
     for (int i = 0; i < static_cast<int>(std::size(kWeaponKeys)); ++i)
         if (input->KeyDownThisFrame(kWeaponKeys[i])) planets->weaponSelected = static_cast<WeaponType>(i + 1);
+    if (input->KeyDownThisFrame("U")) OfferVideoForLockedPlanet();
     if (input->KeyDownThisFrame("Tab"))
         planets->SwitchPlanet((planets->currentPlanet + 1) % std::max(1, planets->MaxPlanet()));
+}
+
+void DesktopKeys::OfferVideoForLockedPlanet() {
+    GameMgr* gm = GameMgr::instance;
+    PlanetMgr* planets = PlanetMgr::instance;
+    if (!gm || !gm->adsMgr || !gm->gameDataMgr || !planets) return;
+    auto& rows = gm->gameDataMgr->dataPlanets;
+    const int count = static_cast<int>(rows.size());
+    int planet = -1;
+    for (int step = 1; step <= count && planet < 0; ++step) {
+        const int i = (planets->currentPlanet + step) % count;
+        if (rows[static_cast<std::size_t>(i)].isUnlockByAds) planet = i;
+    }
+    if (planet < 0) return;
+    // What a press on a locked planet of the planet panel does: a video if one is ready, and the
+    // planet for the rest of the run once it has been watched to the end.
+    if (!gm->adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::RewardVideo)) {
+        world()->log().Write("No video is available right now");
+        return;
+    }
+    gm->adsMgr->ShowAds(AdsNetwork::Applovin, AdsType::RewardVideo, AdditionAdsType::General, [gm, planet] {
+        gm->gameDataMgr->dataPlanets[static_cast<std::size_t>(planet)].isUnlockByAds = false;
+        if (PlanetMgr* p = PlanetMgr::instance; p && p->IsInGameplay()) p->SwitchPlanet(planet);
+    });
 }
 
 }  // namespace velmora

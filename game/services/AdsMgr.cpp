@@ -45,7 +45,7 @@ BaseAds* AdsMgr::Adapter(AdsNetwork adsNetwork) const {
 }
 
 Applovin* AdsMgr::applovin() const {
-    return static_cast<Applovin*>(Adapter(AdsNetwork::Applovin));
+    return dynamic_cast<Applovin*>(Adapter(AdsNetwork::Applovin));
 }
 
 void AdsMgr::InitAds(AdsNetwork adsNetwork) {

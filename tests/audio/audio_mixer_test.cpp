@@ -28,12 +28,13 @@ AudioMixer ParseOrFail(const char* json) {
     return std::move(mixer).Value();
 }
 
-TEST(AudioMixer, TheShippedMixerExposesTheMusicAndSoundVolumes) {
+TEST(AudioMixer, TheShippedMixerExposesTheMasterMusicAndSoundVolumes) {
     auto mixer =
         AudioMixer::Load(std::filesystem::path(VELMORA_SOURCE_DIR) / "data/gen/sounds/MainMixed.json");
     ASSERT_TRUE(mixer.Ok()) << mixer.Error().What();
     EXPECT_EQ(mixer.Value().Name(), "MainMixed");
-    EXPECT_EQ(mixer.Value().ExposedParameters(), (std::vector<std::string>{"MusicVolume", "SoundVolume"}));
+    EXPECT_EQ(mixer.Value().ExposedParameters(),
+              (std::vector<std::string>{"MasterVolume", "MusicVolume", "SoundVolume"}));
     EXPECT_EQ(mixer.Value().GetFloat("MusicVolume"), 0.0f);
     for (const char* group : {"Master", "Music", "Sound"}) {
         EXPECT_FLOAT_EQ(mixer.Value().FindGroup(group).Gain(), 1.0f) << group;

@@ -47,8 +47,8 @@ class LoopbackServerTest : public ::testing::Test {
         s.configHost = "127.0.0.1:" + std::to_string(server_->TlsPort());
         s.configPathAndroid = androidPath;
         s.configPathIOS = iosPath;
-        s.admobBannerAndroid = "ca-app-pub-1111111111111111/1111111111";
-        s.admobBannerIOS = "ca-app-pub-2222222222222222/2222222222";
+        s.adsConfig.ID_ADMOB_ANDROID_BANNER = "ca-app-pub-1111111111111111/1111111111";
+        s.adsConfig.ID_ADMOB_IOS_BANNER = "ca-app-pub-2222222222222222/2222222222";
         return s;
     }
     // The server's /doc page answering `body`; `extra` adds "&status=", "&delay=" or "&cut=".
