@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ads/ads.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_over_ui.h"
@@ -346,6 +347,11 @@ Routine PlanetMgr::ieCheckSlidePlanet() {
 bool PlanetMgr::isClickOverUI() const {
     const Input* input = world()->Service<Input>();
     const PointerOverUI* ui = world()->Service<PointerOverUI>();
+    // An ad on the screen takes the press: a full-screen one wherever it is, the banner on its strip.
+    if (const AdSdk* ads = world()->Service<AdSdk>();
+        ads &&
+        (ads->IsFullScreenAdShowing() || (input && ads->BannerRect().Contains(input->PointerPosition()))))
+        return false;
     constexpr int kDesktop = 7;
     if (input && input->TouchCount() == 1) {
         if (currentPlatform == kDesktop) return !IsMouseOverUI(ui);

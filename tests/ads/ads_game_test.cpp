@@ -6,6 +6,7 @@
 #include "engine/ads/ads.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_mixer.h"
+#include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
 #include "game/services/AdsMgr.h"
 #include "game/services/Applovin.h"
@@ -146,6 +147,7 @@ TEST(AdsGameTest, ALockedPlanetIsUnlockedByWatchingAVideoToTheEnd) {
         app.Frame();
     ASSERT_TRUE(gm.adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::RewardVideo));
 
+    while (world.time().time < 2.5) app.Frame();  // past the small rockets' cool-down
     const int locked = 4;
     ASSERT_TRUE(gm.gameDataMgr->dataPlanets[locked].isUnlockByAds);
     gm.adsMgr->ShowAds(AdsNetwork::Applovin, AdsType::RewardVideo, AdditionAdsType::General, [&gm, locked] {
@@ -160,6 +162,22 @@ TEST(AdsGameTest, ALockedPlanetIsUnlockedByWatchingAVideoToTheEnd) {
     EXPECT_EQ(world.time().time, frozen) << "the game's time stands still under the video";
     EXPECT_LE(mixer->GetFloat("MasterVolume").value_or(0.0f), -80.0f) << "and its sound is off";
     EXPECT_TRUE(gm.gameDataMgr->dataPlanets[locked].isUnlockByAds) << "nothing is paid before the end";
+    // A press on the video lands on the ad, not on the planet behind it.
+    pm.weaponSelected = WeaponType::SmallRocket;
+    InputEvent tap;
+    tap.kind = InputEventKind::PointerDown;
+    tap.x = 360;
+    tap.y = 640;
+    app.Frame({tap});
+    tap.kind = InputEventKind::PointerUp;
+    app.Frame({tap});
+    for (int i = 0; i < 5; ++i) app.Frame();
+    auto live = [&] {
+        int n = 0;
+        for (auto& [prefab, pool] : SimplePool::pools(world).pools) n += pool->ActiveCount();
+        return n;
+    };
+    EXPECT_EQ(live(), 0) << "no weapon fired through the ad";
 
     for (int i = 0; i < 400 && gm.gameDataMgr->dataPlanets[locked].isUnlockByAds; ++i) app.Frame();
     EXPECT_FALSE(gm.gameDataMgr->dataPlanets[locked].isUnlockByAds);
@@ -182,6 +200,13 @@ TEST(AdsGameTest, ALockedPlanetIsUnlockedByWatchingAVideoToTheEnd) {
     for (int i = 0; i < 10; ++i) app.Frame();
     EXPECT_GT(world.time().time, frozen);
     EXPECT_EQ(gm.adsMgr->applovin()->rewardsPaid, 1);
+    // The same press with the ad gone fires at the planet.
+    tap.kind = InputEventKind::PointerDown;
+    app.Frame({tap});
+    tap.kind = InputEventKind::PointerUp;
+    app.Frame({tap});
+    for (int i = 0; i < 5; ++i) app.Frame();
+    EXPECT_GT(live(), 0);
     EXPECT_TRUE(world.log().Contains("Rewarded ad dismissed"));
 }
 
