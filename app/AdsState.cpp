@@ -54,7 +54,8 @@ Json AdsStateDump(AdsMgr& ads, const AdSdk* sdk) {
 
 Json RedactAdIds(Json config) {
     for (const char* key : {"admob_banner", "admob_inter", "admob_native", "admob_reward", "admob_account"})
-        if (config.contains(key) && config[key].is_string()) config[key] = "(set)";
+        if (config.contains(key) && config[key].is_string() && !config[key].get<std::string>().empty())
+            config[key] = "(set)";
     return config;
 }
 
