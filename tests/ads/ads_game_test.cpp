@@ -119,6 +119,26 @@ TEST(AdsGameTest, FillsFollowTheSeed) {
     EXPECT_EQ(a.dump["planet"], b.dump["planet"]);
 }
 
+// Without a network the game plays on with no ads; a network that comes back later starts them.
+TEST(AdsGameTest, AdsStartOnlyOnceTheNetworkIsThere) {
+    fs::path dir = TempDir("ads_network");
+    Options o = HeadlessOptions(dir / "profile", -1);
+    o.network = NetworkReachability::NotReachable;
+    GameApp app(o);
+    ASSERT_TRUE(app.Start());
+    for (int i = 0; i < 450; ++i) app.Frame();
+    ASSERT_NE(PlanetMgr::instance, nullptr) << "the game got home without a network";
+    AdSdk* sdk = app.world().Service<AdSdk>();
+    ASSERT_NE(sdk, nullptr);
+    EXPECT_FALSE(sdk->IsInitialized());
+    EXPECT_EQ(GameMgr::instance->adsMgr->initCount, 0) << "InitAds waits for the network";
+    app.SetNetwork(NetworkReachability::ReachableViaLocalAreaNetwork);
+    for (int i = 0; i < 360; ++i) app.Frame();
+    EXPECT_EQ(GameMgr::instance->adsMgr->initCount, 1);
+    EXPECT_TRUE(sdk->IsInitialized());
+    EXPECT_TRUE(GameMgr::instance->adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Interstitial));
+}
+
 // A locked planet is had for a video watched to the end: the gameplay screen's request, the video
 // over a frozen and silent game, the reward, and the close button pressed with the pointer.
 TEST(AdsGameTest, ALockedPlanetIsUnlockedByWatchingAVideoToTheEnd) {

@@ -26,10 +26,10 @@ Png Screenshot(const fs::path& dir, const std::string& tag, int frames) {
     fs::path png = dir / (tag + ".png");
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
                       std::string(VELMORA_GAME_EXE) + "' --fixed-step --frames " + std::to_string(frames) +
-                      " --set adNetwork.loadSeconds=0.5 --replay '" + (dir / "play.txt").string() +
-                      "' --data '" + BuildData() + "' --profile '" + (dir / (tag + "_profile")).string() +
-                      "' --screenshot '" + png.string() + "' > '" + (dir / (tag + ".log")).string() +
-                      "' 2>&1";
+                      " --network local --set adNetwork.loadSeconds=0.5 --replay '" +
+                      (dir / "play.txt").string() + "' --data '" + BuildData() + "' --profile '" +
+                      (dir / (tag + "_profile")).string() + "' --screenshot '" + png.string() + "' > '" +
+                      (dir / (tag + ".log")).string() + "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Png out;
     int n = 0;
