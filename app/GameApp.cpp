@@ -10,6 +10,7 @@
 #include "engine/ads/ads.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_assets.h"
+#include "engine/core/analytics.h"
 #include "engine/fx/fx.h"
 #include "engine/net/net.h"
 #include "engine/scene/physics_components.h"
@@ -156,6 +157,9 @@ bool GameApp::Init() {
         w.SetService<HttpClient>(client.get());
         // The ad SDK with the desktop network behind it: its fills follow the run's seed, and it
         // loads nothing while the platform reports no network.
+        auto analytics = std::make_shared<Analytics>(&w.log());
+        w.KeepAlive(analytics);
+        w.SetService<Analytics>(analytics.get());
         auto ads = std::make_shared<AdSdk>(w, DesktopAdSdkDef(*settings, options_.seed, screen_));
         w.KeepAlive(ads);
         w.SetService<AdSdk>(ads.get());

@@ -4,6 +4,7 @@
 
 #include "engine/ads/ad_overlay.h"
 #include "engine/ads/ads.h"
+#include "engine/core/analytics.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -158,6 +159,15 @@ struct AdSdk::Impl {
                 return Uniform(s.rewardedRevenueMin, std::max(s.rewardedRevenueMin, s.rewardedRevenueMax));
         }
     }
+    // Impression-level revenue goes to the analytics service, as mediation SDKs report it; the ad
+    // unit is an identifier of the build and stays out of it.
+    void ReportRevenue(const AdInfo& info) {
+        if (Analytics* analytics = world.Service<Analytics>())
+            analytics->CustomEvent("ad_revenue", Json{{"format", AdFormatName(info.format)},
+                                                      {"network", info.networkName},
+                                                      {"currency", "USD"},
+                                                      {"value", info.revenue}});
+    }
     FullScreenAdEvents& EventsOf(AdFormat f) {
         if (f == AdFormat::Interstitial) return sdk.Interstitial;
         if (f == AdFormat::Rewarded) return sdk.Rewarded;
@@ -249,6 +259,7 @@ struct AdSdk::Impl {
         if (pauseListener) pauseListener(true);
         if (AdOverlay* o = Overlay()) o->ShowFullScreen(format, s.creative);
         AdInfo info = s.info;
+        ReportRevenue(info);
         Post([&events, id, info] {
             events.OnAdDisplayedEvent.Invoke(id, info);
             events.OnAdRevenuePaidEvent.Invoke(id, info);
@@ -310,6 +321,7 @@ struct AdSdk::Impl {
         v.info.revenue = RevenueOf(v.format);
         AdViewEvents& events = ViewEventsOf(v.format);
         AdInfo info = v.info;
+        ReportRevenue(info);
         Post([&events, id, info] { events.OnAdRevenuePaidEvent.Invoke(id, info); });
     }
     void SetViewShown(AdFormat format, const std::string& id, bool shown) {

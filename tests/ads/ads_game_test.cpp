@@ -6,6 +6,7 @@
 #include "engine/ads/ads.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/analytics.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
 #include "game/services/AdsMgr.h"
@@ -74,6 +75,16 @@ TEST(AdsGameTest, APlayedRunShowsTheBannerAndWritesNoIdentifier) {
     const std::vector<std::string> lines = AdLines(world);
     EXPECT_EQ(Count(lines, "MAX SDK Initialized"), 1);
     EXPECT_EQ(Count(lines, "Banner ad loaded"), 1);
+    // The banner's impression earned a plausible amount, reported to analytics.
+    const Analytics* analytics = world.Service<Analytics>();
+    ASSERT_NE(analytics, nullptr);
+    ASSERT_FALSE(analytics->events().empty());
+    const Analytics::Event& revenue = analytics->events().front();
+    EXPECT_EQ(revenue.name, "ad_revenue");
+    EXPECT_EQ(revenue.data["format"], "banner");
+    EXPECT_GE(revenue.data["value"].get<double>(), 0.0002);
+    EXPECT_LE(revenue.data["value"].get<double>(), 0.0012);
+    EXPECT_EQ(Count(lines, "Banner ad revenue paid"), 1);
 
     const GameSettings* settings = world.Service<GameSettings>();
     ASSERT_NE(settings, nullptr);
