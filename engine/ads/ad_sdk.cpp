@@ -371,6 +371,12 @@ struct AdSdk::Impl {
             if (v.sinceRefresh >= def.settings.bannerRefreshSeconds) LoadView(key.first, key.second);
         }
         if (showing) {
+            // The game may set its time scale while the ad is up (going home sets 1): that becomes
+            // the scale handed back on close, and the game stays stopped until then.
+            if (world.time().timeScale != 0.0f) {
+                savedTimeScale = world.time().timeScale;
+                world.time().timeScale = 0.0f;
+            }
             Showing& s = *showing;
             s.elapsed += dt;
             const bool rewarded = s.format != AdFormat::Interstitial;

@@ -146,8 +146,12 @@ TEST_F(ApplovinTest, GameTimeStandsStillWhileAFullScreenAdIsShown) {
     EXPECT_FALSE(sdk->CloseButtonShown()) << "the close button waits a few seconds";
     Run(1.5);
     EXPECT_EQ(world.time().time, frozen);
+    // The game sets its scale inside a frame while the ad is up (going home does).
+    world.mainThread().Post([&] { world.time().timeScale = 0.75f; });
+    Run(0.5);
+    EXPECT_EQ(world.time().time, frozen) << "still stopped";
     Close();
-    EXPECT_EQ(world.time().timeScale, 0.5f) << "the game's own scale comes back";
+    EXPECT_EQ(world.time().timeScale, 0.75f) << "the game's own scale comes back";
     Run(1.0);
     EXPECT_GT(world.time().time, frozen);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
