@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "game/shell/Vocabulary.h"
+#include "game/objects/Vocabulary.h"
 
 namespace velmora {
 
