@@ -138,7 +138,6 @@ bool GameApp::Init() {
 
     try {
         auto settings = std::make_shared<GameSettings>(LoadGameSettings(*resources_));
-        ApplyGameSettings(*settings);
         w.KeepAlive(settings);
         w.SetService<GameSettings>(settings.get());
         // One HTTP client for the whole run: https only, the engine's time-outs and body cap, its

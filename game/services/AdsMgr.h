@@ -1,5 +1,5 @@
 #pragma once
-// Ads (the least object start-up needs until the ads manager lands: it records the initialisation).
+// Ads: counts the initialisations start-up asks for.
 #include <cstdint>
 
 namespace velmora {

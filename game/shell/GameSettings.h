@@ -9,6 +9,7 @@ namespace velmora {
 
 class Resources;
 
+// Read once at start-up; the app keeps them as a world service.
 struct GameSettings {
     std::string LINK_RATE_ANDROID;
     std::string LINK_RATE_IOS;
@@ -41,7 +42,5 @@ struct GameSettings {
 
 // Reads data/Config/settings.json; a missing file gives the defaults, a broken one throws.
 [[nodiscard]] GameSettings LoadGameSettings(Resources& resources);
-// Puts the settings where the game's constants are read (GameConfig, ServerConfig).
-void ApplyGameSettings(const GameSettings& settings);
 
 }  // namespace velmora
