@@ -209,4 +209,22 @@ TEST_F(PoolTest, ParticleProjectileFliesAheadAndReturnsAfterItsParticlesLifetime
     EXPECT_EQ(r->GetComponent<TrailRenderer>()->pointCount(), 0u);
 }
 
+// However many spawners a world holds, it clones their templates once; a world of its own clones
+// them again.
+TEST(SpawnOnceTest, EachWorldClonesTheTemplatesOnce) {
+    for (int run = 0; run < 2; ++run) {
+        World world;
+        world.log().SetEcho(false);
+        GameObject* music = world.CreateTemplateObject("Music");
+        for (int i = 0; i < 2; ++i)
+            world.CreateObject("Spawner")->AddComponent<SpawnOnceObject>()->prefabs.push_back(
+                TemplateRef{music, "Music"});
+        world.Step(0.1f);
+        world.Step(0.1f);
+        int clones = 0;
+        for (GameObject* o : world.RootObjects()) clones += o->name() != "Spawner";
+        EXPECT_EQ(clones, 1) << "world " << run;
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/weapons/BaseEffectController.h"
 #include "game/weapons/DebrisController.h"
 #include "game/weapons/MovingObjectDirection.h"
+#include "game/weapons/PlanetDamage.h"
 #include "game/weapons/ShockwaveEffect.h"
 #include "tests/game/weapons/weapon_world.h"
 
@@ -125,6 +126,47 @@ TEST_F(WeaponBasesTest, ShieldDamageReachesTheShipTheWayEachWeaponLooksForIt) {
         EXPECT_FALSE(shot->activeSelf()) << "the bullet is spent on the shield";
         world.Destroy(ship);
     }
+}
+
+// Weapons know the planet only as the world's PlanetDamage: a bullet meeting rock hands it one
+// carve with the bullet's own hole and mark, centred where the bullet is when it is spent.
+TEST_F(WeaponBasesTest, ABulletMeetingRockCarvesThroughThePlanetDamageService) {
+    struct Recorder final : PlanetDamage {
+        std::vector<PlanetHit> carves, drills;
+        void Carve(const PlanetHit& hit) override { carves.push_back(hit); }
+        void Drill(const PlanetHit& hit) override { drills.push_back(hit); }
+        void ClearSurface(Vector3, PaintType, float, float) override {}
+    } planet;
+    world.SetService<PlanetDamage>(&planet);
+    GameObject* rock = world.CreateObject("Rock");
+    rock->SetLayer(GameLayers::Core);
+    rock->transform().SetPosition({0, 0, 10});
+    rock->AddComponent<SphereCollider>()->radius = 2.0f;
+
+    GameObject* bulletT;
+    auto* bullet = Template<BaseBullet>(bulletT, "Bullet", GameLayers::Bullet);
+    bullet->speed = 30.0f;
+    bullet->power = 3;
+    bullet->radiusHole = 1.5f;
+    bullet->radiusSurface = 2.5f;
+    bulletT->AddComponent<Rigidbody>()->useGravity = false;
+    bulletT->AddComponent<SphereCollider>()->isTrigger = true;
+    GameObject* shot = SimplePool::Spawn(bulletT, {0, 0, 0}, kQuaternionIdentity);
+    Frames(30);
+
+    ASSERT_EQ(planet.carves.size(), 1u);
+    EXPECT_TRUE(planet.drills.empty());
+    const PlanetHit& hit = planet.carves[0];
+    EXPECT_EQ(hit.pos, shot->transform().position()) << "where the bullet was spent";
+    EXPECT_GT(hit.pos.z, 6.0f);
+    EXPECT_EQ(hit.power, 3);
+    EXPECT_EQ(hit.radiusHole, 1.5f);
+    EXPECT_EQ(hit.radiusSurface, 2.5f);
+    EXPECT_EQ(hit.voxelModify, static_cast<int>(VoxelModifyMode::Set));
+    EXPECT_EQ(hit.paintType, PaintType::PaintShape);
+    EXPECT_EQ(hit.hardness, 1.0f);
+    EXPECT_FALSE(shot->activeSelf());
+    world.SetService<PlanetDamage>(nullptr);
 }
 
 TEST_F(WeaponBasesTest, DebrisFliesToItsTargetAtItsSpeedAndANewFlightReplacesTheOld) {
