@@ -1,15 +1,9 @@
 #include "game/shell/GameMgr.h"
 
 #include "engine/storage/storage.h"
-#include "game/objects/PrefabsMgr.h"
-#include "game/objects/XMLMgr.h"
 #include "game/shell/GameConfig.h"
-#include "game/shell/GameDataMgr.h"
-#include "game/shell/GameEvents.h"
 #include "game/shell/GeneralVariables.h"
 #include "game/shell/ManagerSetup.h"
-#include "game/shell/ResourceHolders.h"
-#include "game/shell/UIMgr.h"
 
 namespace velmora {
 
