@@ -17,6 +17,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "game/GameComponents.h"
+#include "game/GameManagerSetup.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
 #include "game/services/ModelConfigGameServer.h"
@@ -117,13 +118,14 @@ bool GameApp::Init() {
     screen_.safeArea = Rect{0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
     screen_.renderWidth = screen_.width;
     screen_.renderHeight = screen_.height;
-    screen_.platform = 7;
+    screen_.platform = Screen::kPlatformDesktop;
 
     w.SetService<Resources>(resources_.get());
     w.SetService<KeyValueStore>(store_.get());
     w.SetService<Screen>(&screen_);
     w.SetService<TweenManager>(&tweens_);
     w.SetService<Input>(&input_);
+    InstallGameManagerSetup(w);
     sceneRenderer_ = std::make_unique<SceneRenderer>(w, *renderer_);
     w.SetService<SceneRenderer>(sceneRenderer_.get());
     w.SetService<Renderer>(renderer_.get());
@@ -140,7 +142,6 @@ bool GameApp::Init() {
     try {
         auto settings =
             std::make_shared<GameSettings>(LoadGameSettings(*resources_, options_.settingOverrides));
-        ApplyGameSettings(*settings);
         w.KeepAlive(settings);
         w.SetService<GameSettings>(settings.get());
         // One HTTP client for the whole run: https only, the engine's time-outs and body cap, its
@@ -295,7 +296,8 @@ void GameApp::PaceFrame() {
     // Sleep until the next frame is due at the game's target rate; many quantities in the game are
     // per frame, so a faster loop would change how it plays.
     using clock = std::chrono::steady_clock;
-    static thread_local clock::time_point next = clock::now();
+    if (!nextFrameDue_) nextFrameDue_ = clock::now();
+    clock::time_point& next = *nextFrameDue_;
     int rate = std::max(1, world_->time().targetFrameRate);
     auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / rate));
     auto now = clock::now();
@@ -330,13 +332,13 @@ Json GameApp::StateDump() const {
         std::visit([&](auto&& v) { prefs[e.key] = v; }, e.value);
     }
     j["prefs"] = prefs;
-    if (GameMgr* gm = GameMgr::instance) {
+    if (GameMgr* gm = world_->Service<GameMgr>()) {
         j["startup"] = gm->startupSteps;
         if (!gm->startupError.empty()) j["startupError"] = gm->startupError;
         if (gm->remoteConfigMgr) j["config"] = RedactAdIds(ToJson(gm->remoteConfigMgr->GetConfigPlatform()));
         if (gm->adsMgr) j["ads"] = AdsStateDump(*gm->adsMgr, world_->Service<AdSdk>());
     }
-    if (PlanetMgr* pm = PlanetMgr::instance) {
+    if (PlanetMgr* pm = world_->Service<PlanetMgr>()) {
         Json planet;
         planet["current"] = pm->currentPlanet;
         planet["isHeating"] = pm->isHeating;

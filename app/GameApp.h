@@ -2,6 +2,7 @@
 // The executable's frame loop: sets up the platform services, loads the first scene and runs frames
 // (in a window, or headless with a fixed step and null backends) until the player quits or the
 // requested number of frames has run.
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -70,6 +71,8 @@ class GameApp {
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     bool fixedStep_ = true;
     double nextReachabilityRead_ = 0.0;  // unscaled time of the next look at the interfaces
+    // When the next windowed frame is due; set by the first paced frame.
+    std::optional<std::chrono::steady_clock::time_point> nextFrameDue_;
 };
 
 }  // namespace velmora

@@ -15,8 +15,9 @@ struct Screen {
     int renderWidth = 720;
     int renderHeight = 1280;
     NetworkReachability reachability = NetworkReachability::NotReachable;
-    // Platform code the game's UI test uses: 7 is the desktop, where the mouse is the pointer.
-    int platform = 7;
+    // The platform code the game's UI test reads: on the desktop the mouse is the pointer.
+    static constexpr int kPlatformDesktop = 7;
+    int platform = kPlatformDesktop;
     void SetResolution(int w, int h, bool full) {
         renderWidth = w;
         renderHeight = h;

@@ -1,6 +1,7 @@
 #include "game/objects/PoolHelpers.h"
 
 #include <limits>
+#include <memory>
 
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
@@ -38,9 +39,24 @@ Routine AutoDisable::ieDisable() {
     gameObject()->SetActive(false);
 }
 
+bool& SpawnOnceObject::isSpawned(World& world) {
+    struct Spawned {
+        bool value = false;
+    };
+    Spawned* s = world.Service<Spawned>();
+    if (!s) {
+        auto owned = std::make_shared<Spawned>();
+        s = owned.get();
+        world.SetService<Spawned>(s);
+        world.KeepAlive(std::move(owned));
+    }
+    return s->value;
+}
+
 void SpawnOnceObject::Start() {
-    if (isSpawned) return;
-    isSpawned = true;
+    bool& spawned = isSpawned(*world());
+    if (spawned) return;
+    spawned = true;
     for (auto& p : prefabs)
         if (p.ptr) world()->Instantiate(p.ptr);
 }
@@ -103,7 +119,7 @@ void MySpawnParticle::SpawnOne() {
     float r = m_particle ? m_particle->shapeRadius() : 0.0f;
     Vector2 c = world()->random().InsideUnitCircle();
     if (trSpawnPoint) trSpawnPoint->SetLocalPosition({c.x * r, c.y * r, 0});
-    SimplePool::Spawn(particlePrefab, point->position(), point->rotation());
+    SimplePool::Spawn(world()->log(), particlePrefab, point->position(), point->rotation());
     ++spawned;
 }
 

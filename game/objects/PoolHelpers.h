@@ -103,12 +103,13 @@ class MySpawnParticle : public Behaviour {
     void SpawnOne();
 };
 
-// Clones its templates once per run of the game, whichever instance first runs.
+// Clones its templates once per world, whichever instance first runs.
 class SpawnOnceObject : public Behaviour {
     VELMORA_COMPONENT(SpawnOnceObject, Behaviour)
   public:
     std::vector<TemplateRef> prefabs;
-    static inline bool isSpawned = false;
+    // Whether some instance in `world` has cloned its templates (kept with the world).
+    static bool& isSpawned(World& world);
     static void Fields(FieldList<SpawnOnceObject>& f) { f.Add("prefabs", &SpawnOnceObject::prefabs); }
     void Start() override;
 };

@@ -1,6 +1,6 @@
 #include "game/objects/PrefabsMgr.h"
 
-#include "game/shell/GameMgr.h"
+#include "engine/assets/resources.h"
 
 namespace velmora {
 
@@ -48,9 +48,8 @@ TemplateRef PrefabsMgr::PrefabInfo::ObjectPrefab() {
     return TemplateRef{_prefab, resoucePath};
 }
 
-PrefabsMgr::PrefabsMgr(GameMgr* owner) : gameMgr(owner) {
-    for (auto& e : kCatalogue)
-        dictPrefabs[e.name] = PrefabInfo{nullptr, e.path, owner ? owner->resources() : nullptr};
+PrefabsMgr::PrefabsMgr(GameMgr* owner, Resources* _resources) : gameMgr(owner), resources(_resources) {
+    for (auto& e : kCatalogue) dictPrefabs[e.name] = PrefabInfo{nullptr, e.path, resources};
     listAsteroid = {&dictPrefabs[PrefabName::Asteroid1], &dictPrefabs[PrefabName::Asteroid2],
                     &dictPrefabs[PrefabName::Asteroid3]};
     listSmallMeteorites = {&dictPrefabs[PrefabName::SmallMeteorite1],
@@ -63,11 +62,11 @@ TemplateRef PrefabsMgr::GetPrefab(PrefabName _name) {
 }
 
 TemplateRef PrefabsMgr::GetRandomAsteroid() {
-    return listAsteroid[static_cast<size_t>(gameMgr->world()->random().Range(0, 3))]->ObjectPrefab();
+    return listAsteroid[static_cast<size_t>(resources->world().random().Range(0, 3))]->ObjectPrefab();
 }
 
 TemplateRef PrefabsMgr::GetRandomSmallMeteorite() {
-    return listSmallMeteorites[static_cast<size_t>(gameMgr->world()->random().Range(0, 3))]->ObjectPrefab();
+    return listSmallMeteorites[static_cast<size_t>(resources->world().random().Range(0, 3))]->ObjectPrefab();
 }
 
 }  // namespace velmora

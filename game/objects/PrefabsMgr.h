@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/fields.h"
-#include "game/shell/Vocabulary.h"
+#include "game/objects/Vocabulary.h"
 
 namespace velmora {
 
@@ -22,13 +22,15 @@ class PrefabsMgr {
         [[nodiscard]] TemplateRef ObjectPrefab();
     };
 
-    explicit PrefabsMgr(GameMgr* owner);
+    // Templates load from `resources`; the random picks draw on its world's random source.
+    PrefabsMgr(GameMgr* owner, Resources* resources);
 
     [[nodiscard]] TemplateRef GetPrefab(PrefabName _name);
     [[nodiscard]] TemplateRef GetRandomAsteroid();
     [[nodiscard]] TemplateRef GetRandomSmallMeteorite();
 
     GameMgr* gameMgr;
+    Resources* resources;
     std::map<PrefabName, PrefabInfo> dictPrefabs;
     std::vector<PrefabInfo*> listAsteroid;
     std::vector<PrefabInfo*> listSmallMeteorites;

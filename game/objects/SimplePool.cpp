@@ -1,7 +1,5 @@
 #include "game/objects/SimplePool.h"
 
-#include "game/shell/GameMgr.h"
-
 namespace velmora {
 
 SimplePool::Table& SimplePool::pools(World& world) {
@@ -81,14 +79,13 @@ GameObject* SimplePool::Spawn(GameObject* prefab, Vector3 pos, Quaternion rot) {
 }
 
 GameObject* SimplePool::Spawn(const TemplateRef& prefab, Vector3 pos, Quaternion rot) {
-    if (!prefab.ptr) {
-        // Nothing to clone; the caller carries on without an object.
-        if (GameMgr::instance)
-            GameMgr::instance->world()->log().Write("Spawn: no template at \"" + prefab.path +
-                                                    "\"; nothing spawned.");
-        return nullptr;
-    }
-    return Spawn(prefab.ptr, pos, rot);
+    // Nothing to clone; the caller carries on without an object.
+    return prefab.ptr ? Spawn(prefab.ptr, pos, rot) : nullptr;
+}
+
+GameObject* SimplePool::Spawn(Log& log, const TemplateRef& prefab, Vector3 pos, Quaternion rot) {
+    if (!prefab.ptr) log.Write("Spawn: no template at \"" + prefab.path + "\"; nothing spawned.");
+    return Spawn(prefab, pos, rot);
 }
 
 void SimplePool::Despawn(GameObject* obj, bool _forceDespawn) {

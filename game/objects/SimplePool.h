@@ -37,7 +37,10 @@ class SimplePool {
         Pool* myPool = nullptr;
     };
 
+    // A template reference that names no loaded template spawns nothing; the overload taking a log
+    // also says so there.
     static GameObject* Spawn(const TemplateRef& prefab, Vector3 pos, Quaternion rot);
+    static GameObject* Spawn(Log& log, const TemplateRef& prefab, Vector3 pos, Quaternion rot);
     static GameObject* Spawn(GameObject* prefab, Vector3 pos, Quaternion rot);
     static void Despawn(GameObject* obj, bool _forceDespawn = false);
     static void Init(GameObject* prefab, int qty);

@@ -1,5 +1,5 @@
 #pragma once
-// XML reading and writing for the authoring helpers (nothing in the game flow uses it yet).
+// XML reading and writing for the authoring helpers; the game flow does not call it.
 namespace velmora {
 
 class GameMgr;

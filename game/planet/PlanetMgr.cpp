@@ -9,6 +9,7 @@
 #include "engine/scene/mesh_renderer.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/objects/TransformUltil.h"
+#include "game/services/AudioMgr.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/GameDataMgr.h"
 #include "game/shell/GameEvents.h"
@@ -25,16 +26,27 @@ constexpr Vector3 kIdleSpin{-90.0f, 0.0f, -360.0f};
 constexpr float kIdleSpinSpeed = 2.0f;
 }  // namespace
 
-PlanetMgr::~PlanetMgr() {
-    if (instance == this) instance = nullptr;
-}
+PlanetMgr::~PlanetMgr() = default;
 
 void PlanetMgr::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (world()->Service<PlanetMgr>() == this) {
+        world()->SetService<PlanetMgr>(nullptr);
+        world()->SetService<PlanetDamage>(nullptr);
+    }
+}
+
+GameMgr* PlanetMgr::gameMgr() const {
+    return world()->Service<GameMgr>();
+}
+
+AudioMgr* PlanetMgr::audioMgr() const {
+    GameMgr* game = gameMgr();
+    return game ? game->audioMgr.get() : nullptr;
 }
 
 void PlanetMgr::Awake() {
-    instance = this;
+    world()->SetService<PlanetMgr>(this);
+    world()->SetService<PlanetDamage>(this);
     world()->time().targetFrameRate = 90;
     if (const Screen* s = world()->Service<Screen>()) currentPlatform = s->platform;
     GetGameComponents();
@@ -80,8 +92,8 @@ Transform* PlanetMgr::Surface(int i) const {
 }
 
 int PlanetMgr::MaxPlanet() const {
-    if (GameMgr::instance && GameMgr::instance->gameDataMgr && GameMgr::instance->gameDataMgr->maxPlanet > 0)
-        return GameMgr::instance->gameDataMgr->maxPlanet;
+    if (gameMgr() && gameMgr()->gameDataMgr && gameMgr()->gameDataMgr->maxPlanet > 0)
+        return gameMgr()->gameDataMgr->maxPlanet;
     return SurfaceCount();
 }
 
@@ -91,7 +103,7 @@ int PlanetMgr::Wrap(int i) const {
 }
 
 Material* PlanetMgr::SurfaceMaterial(int i) const {
-    MaterialMgr* mm = GameMgr::instance ? GameMgr::instance->materialMgr : nullptr;
+    MaterialMgr* mm = gameMgr() ? gameMgr()->materialMgr : nullptr;
     if (!mm || i < 0 || i >= static_cast<int>(mm->mat_surface_planet.size())) return nullptr;
     return mm->mat_surface_planet[static_cast<size_t>(i)].Get();
 }
@@ -107,8 +119,7 @@ void PlanetMgr::StopRoutine(RoutineHandle& handle) {
 }
 
 void PlanetMgr::RaiseSwitchPlanet() {
-    if (GameMgr::instance && GameMgr::instance->gameEvents)
-        GameMgr::instance->gameEvents->onSwitchPlanet.Raise();
+    if (gameMgr() && gameMgr()->gameEvents) gameMgr()->gameEvents->onSwitchPlanet.Raise();
 }
 
 void PlanetMgr::ClearSurfacePaint(Transform& surface) {
@@ -200,7 +211,7 @@ void PlanetMgr::SwitchPlanet(int _index) {
             s->gameObject()->SetActive(false);
         }
     }
-    MaterialMgr* mm = GameMgr::instance ? GameMgr::instance->materialMgr : nullptr;
+    MaterialMgr* mm = gameMgr() ? gameMgr()->materialMgr : nullptr;
     if (marchingCubes_Multi && mm && _index >= 0 && _index < static_cast<int>(mm->mat_surface_planet.size()))
         marchingCubes_Multi->SetVoxelMaterial(mm->mat_surface_planet[static_cast<size_t>(_index)].asset);
     ResetPlanet(_index);
@@ -352,12 +363,11 @@ bool PlanetMgr::isClickOverUI() const {
         ads &&
         (ads->IsFullScreenAdShowing() || (input && ads->BannerRect().Contains(input->PointerPosition()))))
         return false;
-    constexpr int kDesktop = 7;
     if (input && input->TouchCount() == 1) {
-        if (currentPlatform == kDesktop) return !IsMouseOverUI(ui);
+        if (currentPlatform == Screen::kPlatformDesktop) return !IsMouseOverUI(ui);
         if (!IsFingerOverUI(ui, input->GetTouch(0).fingerId)) return true;
     }
-    if (currentPlatform == kDesktop) return !IsMouseOverUI(ui);
+    if (currentPlatform == Screen::kPlatformDesktop) return !IsMouseOverUI(ui);
     return false;
 }
 

@@ -2,19 +2,22 @@
 // The planet manager: owns the planet in the main scene. It keeps two views of it, the destructible
 // voxel volume (whose marching-cubes hull shows inside every crater) and the nine painted planet
 // surfaces, and switches between the home carousel of slowly spinning planets and play on one
-// planet. Every weapon damages the planet through the destruction operations here.
+// planet. Every weapon damages the planet through the destruction operations here, reached as the
+// world's PlanetDamage service; the rest of the game reaches the manager as the PlanetMgr service.
 #include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/screen.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/paint_components.h"
 #include "engine/scene/voxel_world.h"
 #include "engine/tween/animation_curve_field.h"
 #include "engine/tween/tween.h"
-#include "game/shell/Vocabulary.h"
+#include "game/objects/Vocabulary.h"
+#include "game/weapons/PlanetDamage.h"
 
 namespace velmora {
 
@@ -25,11 +28,12 @@ struct CoreShieldHit {
     GameObject* shield = nullptr;  // the shield's object when the ray met a shield, else the planet was hit
 };
 
-class PlanetMgr : public Behaviour {
+class AudioMgr;
+class GameMgr;
+
+class PlanetMgr : public Behaviour, public PlanetDamage {
     VELMORA_COMPONENT(PlanetMgr, Behaviour)
   public:
-    static inline PlanetMgr* instance = nullptr;
-
     static constexpr Vector3 kHomeCameraPos{0.0f, -2.5f, -40.9f};
     static constexpr Vector3 kPlayCameraPos{0.0f, -4.0f, -40.9f};
     static constexpr Vector3 kExplodedPlanetPos{500.0f, 500.0f, 500.0f};
@@ -64,7 +68,7 @@ class PlanetMgr : public Behaviour {
     std::vector<float> initialSliceDefaultValue{7.0f, 7.0f, 7.0f, 7.2f, 7.4f, 7.0f, 7.7f, 7.5f, 7.7f};
     int currentPlanet = 0;
     RoutineHandle corouUsingWeapon;
-    int currentPlatform = 7;
+    int currentPlatform = Screen::kPlatformDesktop;
     Vector3 posLeft{-30.0f, -0.15f, -0.15f};
     Vector3 posRight{30.0f, -0.15f, -0.15f};
     Vector3 posCenter{-0.15f, -0.15f, -0.15f};
@@ -126,7 +130,7 @@ class PlanetMgr : public Behaviour {
     void SlidePlanet(int _currentPlanet, bool isSlideForward, bool _iskeepcurrentPos);
     void SlidePlanet(bool isSlideForward, bool iskeepCurrentPos);
     Routine ieCheckSlidePlanet();
-    // True when the press is free of the UI.
+    // Despite its name, true when the press is free of the UI (the press may go to the planet).
     [[nodiscard]] bool isClickOverUI() const;
     void GetGameComponents();
     // The weapon loop of play: one step per frame while it runs.
@@ -141,6 +145,10 @@ class PlanetMgr : public Behaviour {
                            float radiusSurface, float hardness);
     void LaserDestroy();
     void ClearSurfaceAtPos(Vector3 pos, PaintType paintType, float radiusSurface, float hardness);
+    // PlanetDamage: the same operations for the weapons.
+    void Carve(const PlanetHit& hit) override;
+    void Drill(const PlanetHit& hit) override;
+    void ClearSurface(Vector3 pos, PaintType paintType, float radiusSurface, float hardness) override;
     void HeatingPlanet();
     void StartRevive();
     Routine ieAutoRevive();
@@ -165,11 +173,14 @@ class PlanetMgr : public Behaviour {
     ~PlanetMgr() override;
 
   private:
+    // The game manager (the world's GameMgr service), or null outside a started game.
+    [[nodiscard]] GameMgr* gameMgr() const;
+    [[nodiscard]] AudioMgr* audioMgr() const;
     [[nodiscard]] TweenManager& tweens() const;
     [[nodiscard]] PainterComponent* PainterOf(PaintType paintType) const;
     // Writes the mark's size into the painter it is about to use (even when nothing is painted).
     PainterComponent* SetPainter(PaintType paintType, float radiusSurface, float hardness);
-    void Carve(Vector3 centre, float radius, int voxelModify);
+    void CarveOnce(Vector3 centre, float radius, int voxelModify);
     void Mark(PainterComponent* painter, Vector3 centre, Vector3 hitPos);
     void ClearSurfacePaint(Transform& surface);
     void RaiseSwitchPlanet();

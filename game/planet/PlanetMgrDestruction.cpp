@@ -55,7 +55,7 @@ PainterComponent* PlanetMgr::SetPainter(PaintType paintType, float radiusSurface
     return painter;
 }
 
-void PlanetMgr::Carve(Vector3 centre, float radius, int voxelModify) {
+void PlanetMgr::CarveOnce(Vector3 centre, float radius, int voxelModify) {
     if (!targetVolumeGenerator) return;
     (void)targetVolumeGenerator->ModifySphere(centre, kQuaternionIdentity, radius, kCarveTreeDepth,
                                               kVoxelFullValue, voxelModify, kDimensionRock);
@@ -71,7 +71,7 @@ void PlanetMgr::ForceDestroyAtPos(Vector3 pos, float radiusHole, int power, int 
     PainterComponent* painter = SetPainter(paintType, radiusSurface, hardness);
     if (power <= 0) return;
     for (int i = 0; i < power; ++i) {
-        Carve(pos, radiusHole, voxelModify);
+        CarveOnce(pos, radiusHole, voxelModify);
         Mark(painter, pos, pos);
     }
 }
@@ -98,7 +98,7 @@ Routine PlanetMgr::ieDestroyAtPos(Vector3 pos, float radiusHole, int power, int 
         GameObject* planet = targetPlanet.Get();
         Vector3 centreOfPlanet = planet ? planet->transform().position() : Vector3{0.0f};
         Vector3 c = pos + (centreOfPlanet - pos) * t;
-        Carve(c, radiusHole, voxelModify);
+        CarveOnce(c, radiusHole, voxelModify);
         // The mark keeps facing the way the hit came in, however deep the drill has gone.
         Mark(painter, c, pos);
         co_await NextFrame{};
@@ -108,7 +108,7 @@ Routine PlanetMgr::ieDestroyAtPos(Vector3 pos, float radiusHole, int power, int 
 std::optional<CoreShieldHit> PlanetMgr::RaycastCoreShield(Vector3 origin, Vector3 direction,
                                                           float maxDistance) const {
     if (const PhysicsWorld* physics = world()->Service<PhysicsWorld>()) {
-        LayermaskMgr* masks = GameMgr::instance ? GameMgr::instance->layermaskMgr : nullptr;
+        LayermaskMgr* masks = gameMgr() ? gameMgr()->layermaskMgr : nullptr;
         LayerMask mask =
             masks ? masks->maskCoreShieldMix : LayerMask::Of({GameLayers::Core, GameLayers::Shield});
         std::optional<RaycastHit> hit = physics->Raycast(origin, direction, maxDistance, mask);
@@ -145,14 +145,24 @@ void PlanetMgr::LaserDestroy() {
         ForceDestroyAtPos(hit->point + jitter, kLaserHoleRadius, 1, static_cast<int>(VoxelModifyMode::Set),
                           PaintType::PaintShape, kLaserMarkRadius, 1.0f);
     }
-    if (GameMgr::instance && GameMgr::instance->prefabMgr)
-        SimplePool::Spawn(GameMgr::instance->prefabMgr->GetPrefab(PrefabName::BaseEffectExplosion),
+    if (gameMgr() && gameMgr()->prefabMgr)
+        SimplePool::Spawn(world()->log(), gameMgr()->prefabMgr->GetPrefab(PrefabName::BaseEffectExplosion),
                           hit->point, MarkRotation(hit->point));
 }
 
 void PlanetMgr::ClearSurfaceAtPos(Vector3 pos, PaintType paintType, float radiusSurface, float hardness) {
     PainterComponent* painter = SetPainter(paintType, radiusSurface, hardness);
     Mark(painter, pos, pos);
+}
+
+void PlanetMgr::Carve(const PlanetHit& h) {
+    ForceDestroyAtPos(h.pos, h.radiusHole, h.power, h.voxelModify, h.paintType, h.radiusSurface, h.hardness);
+}
+void PlanetMgr::Drill(const PlanetHit& h) {
+    DestroyAtPos(h.pos, h.radiusHole, h.power, h.voxelModify, h.paintType, h.radiusSurface, h.hardness);
+}
+void PlanetMgr::ClearSurface(Vector3 pos, PaintType paintType, float radiusSurface, float hardness) {
+    ClearSurfaceAtPos(pos, paintType, radiusSurface, hardness);
 }
 
 void PlanetMgr::HeatingPlanet() {
@@ -194,11 +204,11 @@ void PlanetMgr::HeatingPlanet() {
 void PlanetMgr::Explode() {
     if (GameObject* planet = targetPlanet.Get()) planet->transform().SetPosition(kExplodedPlanetPos);
     RaiseSwitchPlanet();
-    if (GameMgr::instance && GameMgr::instance->prefabMgr)
-        SimplePool::Spawn(GameMgr::instance->prefabMgr->GetPrefab(PrefabName::EffectExplosionPlanet),
+    if (gameMgr() && gameMgr()->prefabMgr)
+        SimplePool::Spawn(world()->log(), gameMgr()->prefabMgr->GetPrefab(PrefabName::EffectExplosionPlanet),
                           Vector3{0.0f}, kQuaternionIdentity);
-    if (GameMgr::instance && GameMgr::instance->audioMgr)
-        GameMgr::instance->audioMgr->PlaySound(AudioConfig::Sound_Planet_Explosion, false);
+    if (gameMgr() && gameMgr()->audioMgr)
+        gameMgr()->audioMgr->PlaySound(AudioConfig::Sound_Planet_Explosion, false);
 }
 
 void PlanetMgr::StartRevive() {

@@ -81,9 +81,10 @@ struct DeployContext {
     Vector3 hit;
     Vector3 spawn;
     PrefabsMgr* prefabs;
+    AudioMgr* audio;
 
     [[nodiscard]] GameObject* Spawn(const TemplateRef& prefab, Vector3 at) const {
-        return SimplePool::Spawn(prefab, at, kQuaternionIdentity);
+        return SimplePool::Spawn(pm.world()->log(), prefab, at, kQuaternionIdentity);
     }
     [[nodiscard]] GameObject* Spawn(PrefabName name, Vector3 at) const {
         if (!prefabs) return nullptr;
@@ -91,10 +92,10 @@ struct DeployContext {
     }
 };
 
-void PlayLaunchSound(const char* sound);
+void PlayLaunchSound(AudioMgr* audio, const char* sound);
 
 void LaunchBigRocket(const DeployContext& c) {
-    PlayLaunchSound(AudioConfig::Sound_Launch_Rocket);
+    PlayLaunchSound(c.audio, AudioConfig::Sound_Launch_Rocket);
     GameObject* rocket = c.Spawn(PrefabName::BigRocket, c.spawn);
     if (!rocket) return;
     rocket->transform().LookAt(c.hit);
@@ -116,20 +117,20 @@ void LaunchSmallRockets(const DeployContext& c) {
 }
 
 // The beam hums while it burns and falls silent the moment it is let go.
-void BeamSound(bool on) {
-    if (!GameMgr::instance || !GameMgr::instance->audioMgr) return;
+void BeamSound(AudioMgr* audio, bool on) {
+    if (!audio) return;
     if (on)
-        GameMgr::instance->audioMgr->PlaySound(AudioConfig::Sound_Laser_Beam, false);
+        audio->PlaySound(AudioConfig::Sound_Laser_Beam, false);
     else
-        GameMgr::instance->audioMgr->StopSound(AudioConfig::Sound_Laser_Beam);
+        audio->StopSound(AudioConfig::Sound_Laser_Beam);
 }
 
-void PlayLaunchSound(const char* sound) {
-    if (GameMgr::instance && GameMgr::instance->audioMgr) GameMgr::instance->audioMgr->PlaySound(sound, true);
+void PlayLaunchSound(AudioMgr* audio, const char* sound) {
+    if (audio) audio->PlaySound(sound, true);
 }
 
 void CallThunder(const DeployContext& c) {
-    PlayLaunchSound(AudioConfig::Sound_Thunder);
+    PlayLaunchSound(c.audio, AudioConfig::Sound_Thunder);
     Camera* cam = c.pm.maincam.Get();
     Vector3 up = cam ? Normalized(cam->transform()->up()) : Vector3{0.0f, 1.0f, 0.0f};
     if (GameObject* bolt = c.pm.thunderWeapon.Get())
@@ -221,7 +222,7 @@ void PlanetMgr::HideLaser() {
     GameObject* laser = laserWeapon.Get();
     if (!laser || !laser->activeSelf()) return;
     laser->SetActive(false);
-    BeamSound(false);
+    BeamSound(audioMgr(), false);
 }
 
 Routine PlanetMgr::ieCheckUsingWeapon() {
@@ -240,7 +241,7 @@ Routine PlanetMgr::ieCheckUsingWeapon() {
         Vector2 pointer = input->PointerPosition();
 
         if (input->PointerDownThisFrame()) {
-            LayermaskMgr* masks = GameMgr::instance ? GameMgr::instance->layermaskMgr : nullptr;
+            LayermaskMgr* masks = gameMgr() ? gameMgr()->layermaskMgr : nullptr;
             LayerMask core = masks ? masks->maskCorePlanet : LayerMask::Of({GameLayers::Core});
             std::optional<RaycastHit> hit;
             if (std::optional<Vector3> aim = PointUnderPointer(*this, pointer); aim && physics)
@@ -251,18 +252,16 @@ Routine PlanetMgr::ieCheckUsingWeapon() {
                 if (weaponSelected == WeaponType::Laser) {
                     if (laser) laser->transform().SetPosition(spawn);
                 } else if (weaponSelected != WeaponType::None) {
-                    GeneralVariables* vars =
-                        GameMgr::instance ? GameMgr::instance->generalVariables.get() : nullptr;
+                    GeneralVariables* vars = gameMgr() ? gameMgr()->generalVariables.get() : nullptr;
                     std::optional<float> cooldown =
                         vars ? vars->CooldownOf(weaponSelected) : std::optional<float>{};
                     auto w = static_cast<std::size_t>(weaponSelected);
                     float now = static_cast<float>(world()->time().time);
                     if (!cooldown || now - last_mark_spawns[w] > *cooldown) {
                         last_mark_spawns[w] = now;
-                        PrefabsMgr* prefabs =
-                            GameMgr::instance ? GameMgr::instance->prefabMgr.get() : nullptr;
-                        Deploy(weaponSelected,
-                               DeployContext{*this, world()->random(), hit->point, spawn, prefabs});
+                        PrefabsMgr* prefabs = gameMgr() ? gameMgr()->prefabMgr.get() : nullptr;
+                        Deploy(weaponSelected, DeployContext{*this, world()->random(), hit->point, spawn,
+                                                             prefabs, audioMgr()});
                     }
                 }
             }
@@ -294,7 +293,7 @@ Routine PlanetMgr::ieCheckUsingWeapon() {
             if (hit) {
                 if (laser && !laser->activeSelf()) {
                     laser->SetActive(true);
-                    BeamSound(true);
+                    BeamSound(audioMgr(), true);
                 }
                 targetMousePos = hit->point;
                 if (auto* beam = laser ? laser->GetComponent<LaserController>() : nullptr)
@@ -302,7 +301,7 @@ Routine PlanetMgr::ieCheckUsingWeapon() {
                 LaserDestroy();
             } else if (laser && laser->activeSelf()) {
                 laser->SetActive(false);
-                BeamSound(false);
+                BeamSound(audioMgr(), false);
             }
         }
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "game/services/AdsConfig.h"
 #include "game/services/BaseAds.h"
+#include "game/shell/AdsConfig.h"
 
 namespace velmora {
 

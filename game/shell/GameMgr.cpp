@@ -1,34 +1,19 @@
 #include "game/shell/GameMgr.h"
 
 #include "engine/storage/storage.h"
-#include "game/objects/PrefabsMgr.h"
-#include "game/objects/XMLMgr.h"
-#include "game/services/AdsMgr.h"
-#include "game/services/AudioMgr.h"
-#include "game/services/PrefsMgr.h"
-#include "game/services/RemoteConfigMgr.h"
-#include "game/services/ServerMgr.h"
 #include "game/shell/GameConfig.h"
-#include "game/shell/GameDataMgr.h"
-#include "game/shell/GameEvents.h"
 #include "game/shell/GeneralVariables.h"
-#include "game/shell/ResourceHolders.h"
-#include "game/shell/UIMgr.h"
-#include "game/ui/PopupMgr.h"
-#include "game/ui/SceneMgr.h"
-#include "game/ui/TutorialMgr.h"
+#include "game/shell/ManagerSetup.h"
 
 namespace velmora {
 
 GameMgr::GameMgr() = default;
 GameMgr::GameMgr(const GameMgr& other) : Behaviour(other), mainCamera(other.mainCamera) {}
 
-GameMgr::~GameMgr() {
-    if (instance == this) instance = nullptr;
-}
+GameMgr::~GameMgr() = default;
 
 void GameMgr::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (world()->Service<GameMgr>() == this) world()->SetService<GameMgr>(nullptr);
 }
 
 Resources* GameMgr::resources() const {
@@ -52,65 +37,19 @@ void GameMgr::Start() {
     }
 }
 
-namespace {
-template <class Holder>
-Holder* CloneHolder(GameMgr& mgr, const char* path) {
-    GameObject* tpl = mgr.resources()->LoadTemplate(path);
-    if (!tpl) throw LoadError(std::string(path) + ": the resource-holder template is missing");
-    GameObject* clone = mgr.world()->Instantiate(tpl);
-    auto* holder = clone->GetComponent<Holder>();
-    if (!holder) throw LoadError(std::string(path) + ": the template has no " + Holder::StaticType().name);
-    return holder;
+ManagerSetup& GameMgr::managerSetup() const {
+    ManagerSetup* setup = world()->Service<ManagerSetup>();
+    if (!setup) throw std::runtime_error("GameMgr needs the game's manager setup");
+    return *setup;
 }
-}  // namespace
 
 void GameMgr::RunStartup() {
     if (!resources() || !store() || !screen())
         throw std::runtime_error("GameMgr needs the resource folder, the player's store and the screen");
-    instance = this;
+    world()->SetService<GameMgr>(this);
     world()->DontDestroyOnLoad(gameObject());
     Step("instance");
-    generalVariables = std::make_unique<GeneralVariables>(this);
-    generalVariables->markTimeLastShowInter = -1000.0f;
-    Step("GeneralVariables");
-    popupMgr = std::make_unique<PopupMgr>(this);
-    Step("PopupMgr");
-    audioMgr = std::make_unique<AudioMgr>(this);
-    Step("AudioMgr");
-    prefabMgr = std::make_unique<PrefabsMgr>(this);
-    Step("PrefabsMgr");
-    prefsMgr = std::make_unique<PrefsMgr>(this);
-    // A player who turned sound or music off must not hear it after a restart: the mixer follows
-    // the stored switches from the start, not only from the first time a switch is pressed.
-    audioMgr->SetSoundOn(prefsMgr->SoundOn());
-    audioMgr->SetMusicOn(prefsMgr->MusicOn());
-    Step("PrefsMgr");
-    sceneMgr = std::make_unique<SceneMgr>(this);
-    Step("SceneMgr");
-    gameEvents = std::make_unique<GameEvents>(this);
-    Step("GameEvents");
-    xmlMgr = std::make_unique<XMLMgr>(this);
-    Step("XMLMgr");
-    adsMgr = std::make_unique<AdsMgr>(this);
-    Step("AdsMgr");
-    tutorialMgr = std::make_unique<TutorialMgr>(this);
-    Step("TutorialMgr");
-    gameDataMgr = std::make_unique<GameDataMgr>(this);
-    Step("GameDataMgr");
-    uiMgr = std::make_unique<UIMgr>(this);
-    Step("UIMgr");
-    serverMgr = std::make_unique<ServerMgr>(this);
-    Step("ServerMgr");
-    remoteConfigMgr = std::make_unique<RemoteConfigMgr>(this);
-    Step("RemoteConfigMgr");
-    spriteMgr = CloneHolder<SpriteMgr>(*this, "Manager/SpriteMgrPrefab");
-    Step("SpriteMgr");
-    materialMgr = CloneHolder<MaterialMgr>(*this, "Manager/MaterialPrefab");
-    Step("MaterialMgr");
-    layermaskMgr = CloneHolder<LayermaskMgr>(*this, "Manager/LayermaskPrefab");
-    Step("LayermaskMgr");
-    remoteConfigMgr->LoadDefaultConfig();
-    Step("LoadDefaultConfig");
+    managerSetup().BuildManagers(*this);
     Setresolution(1.0f);
     Step("Setresolution");
     StartCoroutine(ieCheckInitIAP_ADS_REMOTE());
@@ -124,8 +63,7 @@ void GameMgr::SetReportLoadAsyncDone(int value) {
     _totalLoadAsync = value;
     if (value != 0) return;
     SetGameConfig();
-    if (prefsMgr->IsFirstPlay()) prefsMgr->SetIsFirstPlay(false);
-    sceneMgr->LoadSceneHome();
+    managerSetup().FinishStartup(*this);
 }
 
 void GameMgr::SetGameConfig() {
@@ -182,20 +120,9 @@ Routine GameMgr::ieCheckInitIAP_ADS_REMOTE() {
     while (screen()->reachability == NetworkReachability::NotReachable) co_await NextFrame{};
     // The configuration is fetched once, as soon as there is a network to fetch it over, and only
     // when the settings name a host to fetch it from.
-    if (remoteConfigMgr->HasConfigHost()) remoteConfigMgr->UpdateConfig();
+    managerSetup().FetchRemoteConfig(*this);
     co_await WaitForSeconds{0.2f};
-    adsMgr->InitAds(AdsNetwork::Applovin);
-}
-
-// Nothing starts this loop; it waits the configured banner reload time between reloads. Reloading
-// itself belongs to the ads manager, which has no banner to reload yet.
-Routine GameMgr::ieAutoReloadBannerIOS() {
-    for (;;) {
-        int seconds = remoteConfigMgr ? remoteConfigMgr->Android_config.banner_reload
-                                      : GameConfig::TimeDelayReloadBannerIOS;
-        // A zero reload time would spin within one frame's wait; one frame is the least it waits.
-        co_await WaitForSeconds{static_cast<float>(seconds)};
-    }
+    managerSetup().InitAds(*this);
 }
 
 void GameMgr::LoadObjectAsync(const std::string& path,

@@ -1,7 +1,8 @@
 #pragma once
 // The root of the game: a behaviour on a scene object that survives scene changes. When it first
-// runs it registers itself as the single instance, builds every manager in a fixed order and ends
-// start-up by showing the home screen. It also offers the game's small timing services.
+// runs it registers itself as the world's GameMgr service, builds every manager in a fixed order
+// (the managers of services and ui through the world's ManagerSetup) and ends start-up by showing
+// the home screen. It also offers the game's small timing services.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,40 +27,40 @@ class TutorialMgr;
 class GameDataMgr;
 class UIMgr;
 class PrefabsMgr;
-class NotificationMgr;
 class ServerMgr;
 class RemoteConfigMgr;
 class SpriteMgr;
 class MaterialMgr;
 class LayermaskMgr;
 class KeyValueStore;
+class ManagerSetup;
 
 class GameMgr : public Behaviour {
     VELMORA_COMPONENT(GameMgr, Behaviour)
   public:
     // Start-up must come before everything else of its scene.
     static constexpr int kExecutionOrder = -1000;
-    static inline GameMgr* instance = nullptr;
 
     GameMgr();
     GameMgr(const GameMgr& other);
     ~GameMgr() override;
 
-    std::unique_ptr<GeneralVariables> generalVariables;
-    std::unique_ptr<AdsMgr> adsMgr;
-    std::unique_ptr<AudioMgr> audioMgr;
-    std::unique_ptr<PopupMgr> popupMgr;
-    std::unique_ptr<PrefsMgr> prefsMgr;
-    std::unique_ptr<SceneMgr> sceneMgr;
-    std::unique_ptr<GameEvents> gameEvents;
-    std::unique_ptr<XMLMgr> xmlMgr;
-    std::unique_ptr<TutorialMgr> tutorialMgr;
-    std::unique_ptr<GameDataMgr> gameDataMgr;
-    std::unique_ptr<UIMgr> uiMgr;
-    std::unique_ptr<PrefabsMgr> prefabMgr;
-    NotificationMgr* notificationMgr = nullptr;  // declared, never created
-    std::unique_ptr<ServerMgr> serverMgr;
-    std::unique_ptr<RemoteConfigMgr> remoteConfigMgr;
+    // The managers are held as shared pointers: those of services and ui are built above the shell
+    // and freed through the deleter they were made with, so this file needs only their declarations.
+    std::shared_ptr<GeneralVariables> generalVariables;
+    std::shared_ptr<AdsMgr> adsMgr;
+    std::shared_ptr<AudioMgr> audioMgr;
+    std::shared_ptr<PopupMgr> popupMgr;
+    std::shared_ptr<PrefsMgr> prefsMgr;
+    std::shared_ptr<SceneMgr> sceneMgr;
+    std::shared_ptr<GameEvents> gameEvents;
+    std::shared_ptr<XMLMgr> xmlMgr;
+    std::shared_ptr<TutorialMgr> tutorialMgr;
+    std::shared_ptr<GameDataMgr> gameDataMgr;
+    std::shared_ptr<UIMgr> uiMgr;
+    std::shared_ptr<PrefabsMgr> prefabMgr;
+    std::shared_ptr<ServerMgr> serverMgr;
+    std::shared_ptr<RemoteConfigMgr> remoteConfigMgr;
     SpriteMgr* spriteMgr = nullptr;
     MaterialMgr* materialMgr = nullptr;
     LayermaskMgr* layermaskMgr = nullptr;
@@ -83,7 +84,6 @@ class GameMgr : public Behaviour {
     void WaitEndOfFrame(std::function<void()> callback);
     Routine ieWaitEndFrame(std::function<void()> callback);
     Routine ieCheckInitIAP_ADS_REMOTE();
-    Routine ieAutoReloadBannerIOS();
     Routine ieLoadObjectAsync(std::string path, std::function<void(ResourceRequest&)> callbackLoadDone);
 
     void Start() override;
@@ -98,10 +98,12 @@ class GameMgr : public Behaviour {
     std::vector<std::string> startupSteps;
     // Set when start-up could not finish; the app reports it and exits.
     std::string startupError;
+    // Records a finished start-up step.
+    void Step(const char* name) { startupSteps.emplace_back(name); }
 
   private:
     void RunStartup();
-    void Step(const char* name) { startupSteps.emplace_back(name); }
+    [[nodiscard]] ManagerSetup& managerSetup() const;
 };
 
 }  // namespace velmora

@@ -2,7 +2,6 @@
 
 #include "engine/assets/record_reader.h"
 #include "engine/assets/resources.h"
-#include "game/shell/GameConfig.h"
 
 namespace velmora {
 
@@ -64,15 +63,6 @@ GameSettings LoadGameSettings(Resources& resources, const std::vector<std::strin
     }
     ReadRecord(json, rest, "", s);
     return s;
-}
-
-void ApplyGameSettings(const GameSettings& s) {
-    GameConfig::LINK_RATE_ANDROID = s.LINK_RATE_ANDROID;
-    GameConfig::LINK_RATE_IOS = s.LINK_RATE_IOS;
-    ServerConfig::URL_ASSET_BUNDLE = s.URL_ASSET_BUNDLE;
-    ServerConfig::URL_CONFIG_ANDROID =
-        s.configHost.empty() ? "" : "https://" + s.configHost + s.configPathAndroid;
-    ServerConfig::URL_CONFIG_IOS = s.configHost.empty() ? "" : "https://" + s.configHost + s.configPathIOS;
 }
 
 }  // namespace velmora

@@ -6,12 +6,13 @@
 
 #include "engine/ads/ads.h"
 #include "engine/core/fields.h"
-#include "game/services/AdsConfig.h"
+#include "game/shell/AdsConfig.h"
 
 namespace velmora {
 
 class Resources;
 
+// Read once at start-up; the app keeps them as a world service.
 struct GameSettings {
     std::string LINK_RATE_ANDROID;
     std::string LINK_RATE_IOS;
@@ -37,7 +38,5 @@ struct GameSettings {
 // override without "=" or of an unknown setting throws.
 [[nodiscard]] GameSettings LoadGameSettings(Resources& resources,
                                             const std::vector<std::string>& overrides = {});
-// Puts the settings where the game's constants are read (GameConfig, ServerConfig).
-void ApplyGameSettings(const GameSettings& settings);
 
 }  // namespace velmora

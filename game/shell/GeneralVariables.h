@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/shell/Vocabulary.h"
+#include "game/objects/Vocabulary.h"
 
 namespace velmora {
 

@@ -17,11 +17,4 @@ class UIMgr {
     UIGameplay* uiGameplay = nullptr;
 };
 
-// Declared for completeness of the manager list; nothing creates it.
-class NotificationMgr {
-  public:
-    explicit NotificationMgr(GameMgr* _gameMgr) : gameMgr(_gameMgr) {}
-    GameMgr* gameMgr;
-};
-
 }  // namespace velmora

@@ -1,10 +1,10 @@
 #pragma once
-// Screens and popups on the UI layers. (The least object the scene flow needs until the screens
-// land: it remembers which layers are shown and which screens were asked for.)
+// Screens and popups on the UI layers: remembers which layers are shown and which screens were
+// asked for.
 #include <set>
 #include <string>
 
-#include "game/shell/Vocabulary.h"
+#include "game/objects/Vocabulary.h"
 
 namespace velmora {
 

@@ -1,5 +1,8 @@
 #pragma once
 // Switching between the home and the gameplay screens (the planet scene stays loaded).
+#include <functional>
+#include <string>
+
 #include "engine/core/core.h"
 
 namespace velmora {
@@ -26,9 +29,10 @@ class SceneMgr {
 class LoadingMgr : public Behaviour {
     VELMORA_COMPONENT(LoadingMgr, Behaviour)
   public:
-    static inline std::string targetSceneName;
-    static inline std::function<void()> actionInScene;
-    static inline std::function<void()> actionOutScene;
+    // The scene to load (the home scene when empty) and what to run as this scene starts and ends.
+    std::string targetSceneName;
+    std::function<void()> actionInScene;
+    std::function<void()> actionOutScene;
 
     float timeFakeLoading = 0.6f;
     float percentFakeLoading = 0.96f;

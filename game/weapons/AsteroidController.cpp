@@ -4,11 +4,11 @@
 #include "engine/voxel/voxel_volume.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/objects/SimplePool.h"
-#include "game/planet/PlanetMgr.h"
 #include "game/services/AudioConfig.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/GameMgr.h"
 #include "game/weapons/BaseEffectController.h"
+#include "game/weapons/PlanetDamage.h"
 #include "game/weapons/ProjectileComponents.h"
 
 namespace velmora {
@@ -51,16 +51,17 @@ void AsteroidController::OnCollisionEnter(const Collision& collision) {
         if (clearing) clearing->isClearSurface = false;
     } else {
         // Not the forced carve: a heavy rock drills on over the next frames.
-        if (PlanetMgr::instance)
-            PlanetMgr::instance->DestroyAtPos(collision.GetContact(0).point, radiusHole, power,
-                                              static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape,
-                                              radiusSurface, 1.0f);
+        if (auto* planet = world()->Service<PlanetDamage>())
+            planet->Drill(PlanetHit{.pos = collision.GetContact(0).point,
+                                    .radiusHole = radiusHole,
+                                    .power = power,
+                                    .radiusSurface = radiusSurface});
         if (clearing) clearing->isClearSurface = true;
     }
-    if (GameMgr* gm = GameMgr::instance; gm && gm->prefabMgr)
-        SimplePool::Spawn(gm->prefabMgr->GetPrefab(PrefabName::BaseEffectExplosion), here,
+    if (GameMgr* gm = world()->Service<GameMgr>(); gm && gm->prefabMgr)
+        SimplePool::Spawn(world()->log(), gm->prefabMgr->GetPrefab(PrefabName::BaseEffectExplosion), here,
                           FromToRotation(Vector3{0.0f, 0.0f, -1.0f}, here));
-    PlayProjectileSound(AudioConfig::Sound_Impact_Rock);
+    PlayProjectileSound(*world(), AudioConfig::Sound_Impact_Rock);
     SimplePool::Despawn(gameObject(), false);
 }
 

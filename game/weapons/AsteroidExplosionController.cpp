@@ -1,7 +1,7 @@
 #include "game/weapons/AsteroidExplosionController.h"
 
 #include "game/objects/SimplePool.h"
-#include "game/planet/PlanetMgr.h"
+#include "game/weapons/PlanetDamage.h"
 
 namespace velmora {
 
@@ -22,9 +22,9 @@ Routine AsteroidExplosionController::ieClearSurface() {
     delta_clear = maxRadiusClear / static_cast<float>(smooth);
     for (i = 1; i < smooth; ++i) {
         radiusTemp += delta_clear;
-        if (isClearSurface && PlanetMgr::instance)
-            PlanetMgr::instance->ClearSurfaceAtPos(transform()->position(), PaintType::PaintSphere,
-                                                   radiusTemp, kClearHardness);
+        auto* planet = world()->Service<PlanetDamage>();
+        if (isClearSurface && planet)
+            planet->ClearSurface(transform()->position(), PaintType::PaintSphere, radiusTemp, kClearHardness);
         co_await WaitForSeconds{timeClear / static_cast<float>(smooth)};
     }
     co_await WaitForSeconds{kLinger};

@@ -3,20 +3,20 @@
 #include "engine/scene/physics_components.h"
 #include "engine/voxel/voxel_volume.h"
 #include "game/objects/SimplePool.h"
-#include "game/planet/PlanetMgr.h"
 #include "game/shell/GameConfig.h"
 #include "game/weapons/BaseWeaponController.h"
+#include "game/weapons/PlanetDamage.h"
 #include "game/weapons/SwitchPlanetEvent.h"
 
 namespace velmora {
 
 void BaseBullet::OnEnable() {
     if (auto* body = GetComponent<Rigidbody>()) body->velocity = transform()->forward() * speed;
-    SubscribeSwitchPlanet(GameEvents::Bind(this, &BaseBullet::OnSwitchPlanet));
+    SubscribeSwitchPlanet(*world(), GameEvents::Bind(this, &BaseBullet::OnSwitchPlanet));
 }
 
 void BaseBullet::OnDisable() {
-    UnsubscribeSwitchPlanet(GameEvents::Bind(this, &BaseBullet::OnSwitchPlanet));
+    UnsubscribeSwitchPlanet(*world(), GameEvents::Bind(this, &BaseBullet::OnSwitchPlanet));
 }
 
 void BaseBullet::OnSwitchPlanet() {
@@ -29,11 +29,10 @@ void BaseBullet::OnTriggerEnter(Collider& other) {
         // The shield's ship is found upwards from the shield, whatever body the shield moves with.
         if (auto* ship = other.gameObject()->GetComponentInParent<BaseWeaponController>())
             ship->ReceiveDamage(GameConfig::Damame_Bulletwarship);
-    } else if (PlanetMgr::instance) {
+    } else if (auto* planet = world()->Service<PlanetDamage>()) {
         // The hole is centred where the bullet is now, not where its trigger first touched the rock.
-        PlanetMgr::instance->ForceDestroyAtPos(here, radiusHole, power,
-                                               static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape,
-                                               radiusSurface, 1.0f);
+        planet->Carve(
+            PlanetHit{.pos = here, .radiusHole = radiusHole, .power = power, .radiusSurface = radiusSurface});
     }
     if (explosionEffect) SimplePool::Spawn(explosionEffect, here, kQuaternionIdentity);
     SimplePool::Despawn(gameObject(), false);

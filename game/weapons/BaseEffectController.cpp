@@ -6,11 +6,11 @@
 namespace velmora {
 
 void BaseEffectController::OnEnable() {
-    SubscribeSwitchPlanet(GameEvents::Bind(this, &BaseEffectController::OnSwitchPlanet));
+    SubscribeSwitchPlanet(*world(), GameEvents::Bind(this, &BaseEffectController::OnSwitchPlanet));
 }
 
 void BaseEffectController::OnDisable() {
-    UnsubscribeSwitchPlanet(GameEvents::Bind(this, &BaseEffectController::OnSwitchPlanet));
+    UnsubscribeSwitchPlanet(*world(), GameEvents::Bind(this, &BaseEffectController::OnSwitchPlanet));
     isClearSurface = true;
 }
 

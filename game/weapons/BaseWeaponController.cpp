@@ -11,11 +11,11 @@ void BaseWeaponController::TakeDamage(float) {}
 void BaseWeaponController::OnEnable() {
     lastDamageTaken = -1.0f;
     lastDamageFrame = -1;
-    SubscribeSwitchPlanet(GameEvents::Bind(this, &BaseWeaponController::OnSwitchPlanet));
+    SubscribeSwitchPlanet(*world(), GameEvents::Bind(this, &BaseWeaponController::OnSwitchPlanet));
 }
 
 void BaseWeaponController::OnDisable() {
-    UnsubscribeSwitchPlanet(GameEvents::Bind(this, &BaseWeaponController::OnSwitchPlanet));
+    UnsubscribeSwitchPlanet(*world(), GameEvents::Bind(this, &BaseWeaponController::OnSwitchPlanet));
 }
 
 void BaseWeaponController::OnSwitchPlanet() {

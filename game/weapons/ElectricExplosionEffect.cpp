@@ -4,7 +4,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/voxel/voxel_volume.h"
 #include "game/objects/SimplePool.h"
-#include "game/planet/PlanetMgr.h"
+#include "game/weapons/PlanetDamage.h"
 
 namespace velmora {
 
@@ -42,10 +42,13 @@ void ElectricExplosionEffect::OnDisable() {
 }
 
 void ElectricExplosionEffect::Burn() {
-    if (!PlanetMgr::instance) return;
-    PlanetMgr::instance->ForceDestroyAtPos(transform()->position(), radiusTemp, kPower,
-                                           static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape,
-                                           radiusTemp * kMarkShare, kMarkHardness);
+    auto* planet = world()->Service<PlanetDamage>();
+    if (!planet) return;
+    planet->Carve(PlanetHit{.pos = transform()->position(),
+                            .radiusHole = radiusTemp,
+                            .power = kPower,
+                            .radiusSurface = radiusTemp * kMarkShare,
+                            .hardness = kMarkHardness});
 }
 
 }  // namespace velmora

@@ -23,9 +23,9 @@ void RegisterProjectileComponents(ComponentRegistry& r) {
     r.Register<AsteroidExplosionController>();
 }
 
-void PlayProjectileSound(const char* sound, bool ignoreDuplicate) {
-    if (GameMgr::instance && GameMgr::instance->audioMgr)
-        GameMgr::instance->audioMgr->PlaySound(sound, ignoreDuplicate);
+void PlayProjectileSound(World& world, const char* sound, bool ignoreDuplicate) {
+    GameMgr* game = world.Service<GameMgr>();
+    if (game && game->audioMgr) game->audioMgr->PlaySound(sound, ignoreDuplicate);
 }
 
 }  // namespace velmora

@@ -4,10 +4,12 @@
 namespace velmora {
 
 class ComponentRegistry;
+class World;
 
 void RegisterProjectileComponents(ComponentRegistry& registry);
 
-// Plays one of the game's sounds through its audio manager; silent before the game manager exists.
-void PlayProjectileSound(const char* sound, bool ignoreDuplicate = false);
+// Plays one of the game's sounds through the world's audio manager; silent before the game manager
+// exists.
+void PlayProjectileSound(World& world, const char* sound, bool ignoreDuplicate = false);
 
 }  // namespace velmora

@@ -5,9 +5,9 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/voxel/voxel_volume.h"
 #include "game/objects/SimplePool.h"
-#include "game/planet/PlanetMgr.h"
 #include "game/services/AudioConfig.h"
 #include "game/shell/GameConfig.h"
+#include "game/weapons/PlanetDamage.h"
 #include "game/weapons/ProjectileComponents.h"
 
 namespace velmora {
@@ -34,7 +34,7 @@ void RocketController::FlyToTarget(Vector3 _targetPos, Vector3 _deltaCurve) {
                         [this, use] {
                             if (use.Valid()) FlyAway();
                         }});
-    PlayProjectileSound(AudioConfig::Sound_Launch_Rocket, true);
+    PlayProjectileSound(*world(), AudioConfig::Sound_Launch_Rocket, true);
 }
 
 void RocketController::FlyAway() {
@@ -59,13 +59,14 @@ void RocketController::OnCollisionEnter(const Collision& collision) {
     if (collision.collider && collision.collider->gameObject()->CompareTag(Tags::Shield)) {
         if (auto* ship = WeaponOfHitBody(*collision.collider))
             ship->ReceiveDamage(GameConfig::Damage_SmallRocket);
-    } else if (PlanetMgr::instance) {
-        PlanetMgr::instance->ForceDestroyAtPos(collision.GetContact(0).point, radiusHole, power,
-                                               static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape,
-                                               radiusSurface, 1.0f);
+    } else if (auto* planet = world()->Service<PlanetDamage>()) {
+        planet->Carve(PlanetHit{.pos = collision.GetContact(0).point,
+                                .radiusHole = radiusHole,
+                                .power = power,
+                                .radiusSurface = radiusSurface});
     }
     if (explosionPrefab) SimplePool::Spawn(explosionPrefab, transform()->position(), kQuaternionIdentity);
-    PlayProjectileSound(AudioConfig::Sound_Explosion_Small);
+    PlayProjectileSound(*world(), AudioConfig::Sound_Explosion_Small);
     SimplePool::Despawn(gameObject(), false);
 }
 

@@ -1,7 +1,7 @@
 #include "game/weapons/ShockwaveEffect.h"
 
 #include "game/objects/SimplePool.h"
-#include "game/planet/PlanetMgr.h"
+#include "game/weapons/PlanetDamage.h"
 
 namespace velmora {
 
@@ -16,10 +16,11 @@ void ShockwaveEffect::Update() {
         SimplePool::Despawn(gameObject(), false);
         return;
     }
-    if (!isClearSurface || !PlanetMgr::instance) return;
+    auto* planet = world()->Service<PlanetDamage>();
+    if (!isClearSurface || !planet) return;
     float share = timeClear > 0.0f ? time_temp / timeClear : 1.0f;
-    PlanetMgr::instance->ClearSurfaceAtPos(transform()->position(), PaintType::PaintShape,
-                                           Lerp(0.0f, maxRadiusClear, share), kClearHardness);
+    planet->ClearSurface(transform()->position(), PaintType::PaintShape, Lerp(0.0f, maxRadiusClear, share),
+                         kClearHardness);
 }
 
 }  // namespace velmora

@@ -5,18 +5,18 @@
 namespace velmora {
 
 namespace {
-GameEvents::Event* SwitchPlanet() {
-    GameMgr* mgr = GameMgr::instance;
+GameEvents::Event* SwitchPlanet(World& world) {
+    GameMgr* mgr = world.Service<GameMgr>();
     return mgr && mgr->gameEvents ? &mgr->gameEvents->onSwitchPlanet : nullptr;
 }
 }  // namespace
 
-void SubscribeSwitchPlanet(GameEvents::OnEventNoPara callback) {
-    if (GameEvents::Event* e = SwitchPlanet()) *e += std::move(callback);
+void SubscribeSwitchPlanet(World& world, GameEvents::OnEventNoPara callback) {
+    if (GameEvents::Event* e = SwitchPlanet(world)) *e += std::move(callback);
 }
 
-void UnsubscribeSwitchPlanet(const GameEvents::OnEventNoPara& callback) {
-    if (GameEvents::Event* e = SwitchPlanet()) *e -= callback;
+void UnsubscribeSwitchPlanet(World& world, const GameEvents::OnEventNoPara& callback) {
+    if (GameEvents::Event* e = SwitchPlanet(world)) *e -= callback;
 }
 
 }  // namespace velmora

@@ -6,9 +6,11 @@
 
 namespace velmora {
 
-// Joins or leaves the running game's planet-switch event; nothing happens before the game manager
-// exists or after it is gone.
-void SubscribeSwitchPlanet(GameEvents::OnEventNoPara callback);
-void UnsubscribeSwitchPlanet(const GameEvents::OnEventNoPara& callback);
+class World;
+
+// Joins or leaves the planet-switch event of the world's game manager; nothing happens before the
+// game manager exists or after it is gone.
+void SubscribeSwitchPlanet(World& world, GameEvents::OnEventNoPara callback);
+void UnsubscribeSwitchPlanet(World& world, const GameEvents::OnEventNoPara& callback);
 
 }  // namespace velmora

@@ -67,11 +67,12 @@ TEST(StartupTest, AdsWaitForTheNetworkThenStartOnce) {
     GameApp app(o);
     ASSERT_TRUE(app.Start());
     for (int i = 0; i < 900; ++i) app.Frame();  // ten seconds offline
-    ASSERT_NE(GameMgr::instance, nullptr);
-    const AdsMgr& ads = *GameMgr::instance->adsMgr;
+    GameMgr* gm = app.world().Service<GameMgr>();
+    ASSERT_NE(gm, nullptr);
+    const AdsMgr& ads = *gm->adsMgr;
     EXPECT_EQ(ads.initCount, 0) << "no network, no ads";
     EXPECT_EQ(app.world().Service<Screen>()->reachability, NetworkReachability::NotReachable);
-    EXPECT_NE(PlanetMgr::instance, nullptr) << "the game went on to the carousel meanwhile";
+    EXPECT_NE(app.world().Service<PlanetMgr>(), nullptr) << "the game went on to the carousel meanwhile";
 
     app.SetNetwork(NetworkReachability::ReachableViaLocalAreaNetwork);
     for (int i = 0; i < 10; ++i) app.Frame();  // 0.11 s
@@ -96,9 +97,10 @@ TEST(StartupTest, FirstPlayIsSeenOnceAcrossTwoStartUpsWithTheSameProfile) {
     for (int run = 0; run < 2; ++run) {
         GameApp app(HeadlessOptions(profile, 2));
         ASSERT_EQ(app.Run(), 0);
-        ASSERT_NE(GameMgr::instance, nullptr);
-        tutorialDue[run] = GameMgr::instance->tutorialMgr->IsRunningTutClassic();
-        EXPECT_FALSE(GameMgr::instance->prefsMgr->IsFirstPlay()) << "start-up ends by clearing the flag";
+        GameMgr* gm = app.world().Service<GameMgr>();
+        ASSERT_NE(gm, nullptr);
+        tutorialDue[run] = gm->tutorialMgr->IsRunningTutClassic();
+        EXPECT_FALSE(gm->prefsMgr->IsFirstPlay()) << "start-up ends by clearing the flag";
     }
     EXPECT_TRUE(tutorialDue[0]);
     EXPECT_FALSE(tutorialDue[1]);
