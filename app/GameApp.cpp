@@ -18,6 +18,7 @@
 #include "engine/storage/storage.h"
 #include "game/GameComponents.h"
 #include "game/GameManagerSetup.h"
+#include "game/objects/RenderModelTo2D.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
 #include "game/services/ModelConfigGameServer.h"
@@ -112,6 +113,9 @@ bool GameApp::Init() {
                       "; this run will not remember anything.");
         store_ = KeyValueStore::OpenInMemory();
     }
+    dataPath_.directory = profile;
+    // Analytics events: bounded JSON lines next to the store.
+    analytics_ = std::make_unique<JsonLinesAnalytics>(JsonLinesAnalyticsDef{profile / "analytics.jsonl"});
 
     screen_.width = options_.windowWidth;
     screen_.height = options_.windowHeight;
@@ -122,6 +126,8 @@ bool GameApp::Init() {
 
     w.SetService<Resources>(resources_.get());
     w.SetService<KeyValueStore>(store_.get());
+    w.SetService<PersistentDataPath>(&dataPath_);
+    w.SetService<AnalyticsSink>(analytics_.get());
     w.SetService<Screen>(&screen_);
     w.SetService<TweenManager>(&tweens_);
     w.SetService<Input>(&input_);
@@ -183,6 +189,7 @@ bool GameApp::Init() {
         sceneRenderer_->Render();
         if (window_) window_->Swap();
     });
+    if (!options_.renderModel.empty()) return true;
     try {
         w.LoadScene("Loading");
     } catch (const std::exception& e) {
@@ -250,8 +257,32 @@ void GameApp::InputPhase() {
     ReadReachability();
 }
 
+int GameApp::RenderModel() {
+    std::string name = options_.renderOut;
+    if (!RenderModelTo2D::IsSafeFileName(name)) {
+        std::fprintf(stderr, "velmora: --out %s: a file name only (no \"/\", \"\\\" or \"..\")\n",
+                     name.c_str());
+        return 2;
+    }
+    if (name.size() > 4 && name.ends_with(".png")) name.resize(name.size() - 4);
+    Result<std::string> written = Result<std::string>::Fail("");
+    try {
+        written = RenderModelTo2D::RenderTemplate(*world_, options_.renderModel, options_.renderSize, name);
+    } catch (const std::exception& e) {
+        written = Result<std::string>::Fail(e.what());
+    }
+    if (!written.Ok()) {
+        std::fprintf(stderr, "velmora: --render-model %s: %s\n", options_.renderModel.c_str(),
+                     written.Error().What().c_str());
+        return 1;
+    }
+    std::printf("%s\n", written.Value().c_str());
+    return 0;
+}
+
 int GameApp::Run() {
     if (!Init()) return 1;
+    if (!options_.renderModel.empty()) return RenderModel();
     World& w = *world_;
     int code = 0;
     auto last = std::chrono::steady_clock::now();

@@ -16,6 +16,8 @@
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_renderer.h"
+#include "engine/storage/analytics_sink.h"
+#include "engine/storage/persistent_data_path.h"
 #include "engine/tween/tween.h"
 
 namespace velmora {
@@ -53,6 +55,8 @@ class GameApp {
     void ReportStartupFailure(const std::exception& e) const;
     [[nodiscard]] Json StateDump() const;
     bool WriteStateDump() const;
+    // --render-model: the template's picture instead of a game; the process exit code.
+    int RenderModel();
 
     Options options_;
     std::unique_ptr<World> world_;
@@ -60,6 +64,8 @@ class GameApp {
     std::unique_ptr<Resources> resources_;
     Screen screen_;
     std::unique_ptr<KeyValueStore> store_;
+    PersistentDataPath dataPath_;
+    std::unique_ptr<JsonLinesAnalytics> analytics_;
     TweenManager tweens_;
     Input input_;
     std::optional<ScriptedInputSource> replay_;

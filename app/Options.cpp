@@ -8,7 +8,9 @@ const char* UsageText() {
     return "usage: velmora [--headless] [--frames N] [--seed S] [--data DIR] [--profile DIR]\n"
            "               [--dump-state FILE] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
            "               [--window WxH] [--fixed-step] [--network auto|none|local]\n"
-           "               [--set KEY=VALUE]...\n";
+           "               [--set KEY=VALUE]...\n"
+           "       velmora --render-model TEMPLATE --out NAME.png [--size N] [--profile DIR]\n"
+           "               (writes <player data>/RenderModel/NAME.png)\n";
 }
 
 namespace {
@@ -80,11 +82,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 o.network = NetworkReachability::ReachableViaLocalAreaNetwork;
             else
                 r.error = "--network needs auto, none or local, not " + v;
+        } else if (a == "--render-model") {
+            if (!value(o.renderModel)) return r;
+        } else if (a == "--out") {
+            if (!value(o.renderOut)) return r;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.renderSize) || o.renderSize < 1 || o.renderSize > 4096)
+                r.error = "--size needs a number of pixels from 1 to 4096, not " + v;
         } else {
             r.error = "unknown flag " + a;
         }
         if (!r.error.empty()) return r;
     }
+    if (!o.renderModel.empty() && o.renderOut.empty()) r.error = "--render-model needs --out NAME.png";
+    if (o.renderModel.empty() && !o.renderOut.empty()) r.error = "--out goes with --render-model";
     return r;
 }
 

@@ -29,6 +29,11 @@ struct Options {
     // What the game reads as the network's reachability; empty: the machine's own interfaces.
     std::optional<NetworkReachability> network;
     bool help = false;
+    // --render-model TEMPLATE --out NAME.png [--size N]: draw the template's picture into
+    // "<player data>/RenderModel/NAME.png" and exit instead of playing.
+    std::string renderModel;
+    std::string renderOut;
+    int renderSize = 256;
 };
 
 // Parses argv; a bad flag gives an error message instead.

@@ -1,8 +1,11 @@
 #include "game/GameComponents.h"
 
 #include "engine/assets/component_registry.h"
+#include "game/objects/ColorPicker_Material.h"
 #include "game/objects/PoolHelpers.h"
+#include "game/objects/RenderModelTo2D.h"
 #include "game/objects/SimplePool.h"
+#include "game/objects/TestScript.h"
 #include "game/objects/TransformUltil.h"
 #include "game/planet/PlanetMgr.h"
 #include "game/shell/GameMgr.h"
@@ -32,6 +35,9 @@ void RegisterGameComponents(ComponentRegistry& r) {
     r.Register<MyParticle>();
     r.Register<MySpawnParticle>();
     r.Register<ObjectComponent>();
+    r.Register<RenderModelTo2D>();
+    r.Register<ColorPicker_Material>();
+    r.Register<TestScript>();
     r.Register<MyObjectUltil>();
     r.Register<PlanetMgr>();
     r.Register<DesktopKeys>();

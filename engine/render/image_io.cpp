@@ -39,4 +39,18 @@ bool SavePngBottomUp(const Image& image, const std::string& path) {
     return SavePngTopDown(upright, path);
 }
 
+std::vector<std::uint8_t> EncodePngTopDown(const Image& image) {
+    std::vector<std::uint8_t> out;
+    if (image.Empty()) return out;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data),
+                      static_cast<std::uint8_t*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4))
+        out.clear();
+    return out;
+}
+
 }  // namespace velmora

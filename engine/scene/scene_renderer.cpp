@@ -134,12 +134,22 @@ RenderCamera SceneRenderer::ViewOf(const Camera& c) const {
 }
 
 void SceneRenderer::Render() {
+    RenderFrame(MainCamera(), {});
+}
+
+void SceneRenderer::RenderTo(const Camera& camera, RenderTargetId target) {
+    if (renderer_.IsAlive(target)) RenderFrame(&camera, target);
+}
+
+void SceneRenderer::RenderFrame(const Camera* cam, RenderTargetId target) {
     RenderRegistry& reg = RenderRegistry::Of(world_);
     FrameDesc frame;
-    Camera* cam = MainCamera();
+    frame.target = target;
     std::uint32_t mask = ~0u;
     if (cam) {
         frame.camera = ViewOf(*cam);
+        // A zero viewport is widened to the whole target by the render server.
+        if (target) frame.camera.viewport = ViewportRect{0, 0, 0, 0};
         frame.clearColor = ToRender(cam->backgroundColor);
         mask = cam->cullingMask;
     } else if (const Screen* s = world_.Service<Screen>()) {
@@ -206,6 +216,10 @@ void SceneRenderer::Render() {
         ParticleItem item = p->emitter()->MakeItem(p->transform()->localToWorldMatrix());
         if (p->texture) item.texture = Upload(*p->texture.asset);
         renderer_.Submit(item);
+    }
+    if (target) {
+        renderer_.EndFrame();
+        return;
     }
     const Screen* s = world_.Service<Screen>();
     float sw = s ? static_cast<float>(s->width) : 720.0f, sh = s ? static_cast<float>(s->height) : 1280.0f;

@@ -17,6 +17,9 @@ class SceneRenderer {
   public:
     SceneRenderer(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {}
     void Render();
+    // Draws what the camera sees into the render target, covering all of it; the screen overlay
+    // is the window's and is left out.
+    void RenderTo(const Camera& camera, RenderTargetId target);
     [[nodiscard]] Renderer& renderer() { return renderer_; }
     // The camera the 3D scene is drawn through this frame (the shown camera of lowest depth that
     // clears the screen), or null.
@@ -29,6 +32,7 @@ class SceneRenderer {
     MeshId Upload(const Mesh& m);
 
   private:
+    void RenderFrame(const Camera* camera, RenderTargetId target);
     World& world_;
     Renderer& renderer_;
 };

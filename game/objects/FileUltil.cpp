@@ -1,0 +1,65 @@
+#include "game/objects/FileUltil.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/storage/atomic_file.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+bool FileUltil::IsFileExists(const std::string& pathfile) {
+    std::error_code ec;
+    return fs::is_regular_file(pathfile, ec);
+}
+
+Result<bool> FileUltil::DeleteFile(const std::string& pathfile) {
+    std::error_code ec;
+    if (!fs::is_regular_file(pathfile, ec)) return Error{pathfile, 0, "no such file"};
+    if (!fs::remove(pathfile, ec)) return Error{pathfile, 0, "cannot delete: " + ec.message()};
+    return true;
+}
+
+Result<std::size_t> FileUltil::WriteFile(const std::string& pathfile, std::span<const std::uint8_t> bytes,
+                                         bool isReplace) {
+    if (pathfile.empty() || pathfile.back() == '/') return Error{pathfile, 0, "not a file name"};
+    std::error_code ec;
+    const auto slash = pathfile.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        fs::create_directories(pathfile.substr(0, slash), ec);
+        if (ec) return Error{pathfile, 0, "cannot create its folder: " + ec.message()};
+    }
+    if (fs::is_directory(pathfile, ec)) return Error{pathfile, 0, "is a folder"};
+    // Giving up the old file first would open a moment with no file at all; the atomic rename
+    // replaces it in one step, which is what isReplace asks for, and also what happens without it.
+    (void)isReplace;
+    return WriteFileAtomically(pathfile, bytes);
+}
+
+Result<std::size_t> FileUltil::WriteFile(const std::string& pathfile, const std::string& text,
+                                         bool isReplace) {
+    return WriteFile(pathfile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                     isReplace);
+}
+
+Result<std::vector<std::uint8_t>> FileUltil::ReadFileByte(const std::string& pathfile) {
+    std::error_code ec;
+    if (!fs::is_regular_file(pathfile, ec)) return Error{pathfile, 0, "no such file"};
+    std::ifstream in(pathfile, std::ios::binary);
+    if (!in) return Error{pathfile, 0, std::string("cannot read: ") + std::strerror(errno)};
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return Error{pathfile, 0, "cannot read"};
+    return bytes;
+}
+
+Result<std::string> FileUltil::ReadFile(const std::string& pathfile) {
+    auto bytes = ReadFileByte(pathfile);
+    if (!bytes.Ok()) return bytes.Error();
+    return std::string(bytes.Value().begin(), bytes.Value().end());
+}
+
+}  // namespace velmora
