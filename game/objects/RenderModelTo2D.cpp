@@ -104,6 +104,11 @@ Result<std::string> RenderModelTo2D::RenderTemplate(World& world, const std::str
             any = true;
         }
     }
+    if (!any) {
+        world.Destroy(model);
+        renderer->DestroyRenderTarget(*target.value);
+        return Result<std::string>::Fail("\"" + templatePath + "\" shows no mesh to draw");
+    }
     GameObject* eye = world.CreateObject("RenderModelCamera");
     Camera* camera = eye->AddComponent<Camera>();
     camera->orthographic = true;

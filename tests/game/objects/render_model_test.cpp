@@ -57,6 +57,11 @@ TEST(RenderModelTest, WeaponTemplateBecomesAPngOfTheAskedSize) {
     EXPECT_FALSE(fs::exists(dir / "escape.png"));
     EXPECT_NE(RenderModel(dir, "--render-model Weapons/NoSuchThing --out x.png", dir.string() + ".bad.log"),
               0);
+    // Particles only: that there is nothing to draw is said, not saved as an empty picture.
+    EXPECT_NE(RenderModel(dir, "--render-model Effects/EffectRocketExplosion --out x.png",
+                          dir.string() + ".bad.log"),
+              0);
+    EXPECT_FALSE(fs::exists(dir / "RenderModel/x.png"));
     fs::remove_all(dir);
 }
 
