@@ -127,7 +127,6 @@ bool GameApp::Init() {
     w.SetService<Resources>(resources_.get());
     w.SetService<KeyValueStore>(store_.get());
     w.SetService<PersistentDataPath>(&dataPath_);
-    w.SetService<AnalyticsSink>(analytics_.get());
     w.SetService<Screen>(&screen_);
     w.SetService<TweenManager>(&tweens_);
     w.SetService<Input>(&input_);
@@ -164,7 +163,7 @@ bool GameApp::Init() {
         w.SetService<HttpClient>(client.get());
         // The ad SDK with the desktop network behind it: its fills follow the run's seed, and it
         // loads nothing while the platform reports no network.
-        auto analytics = std::make_shared<Analytics>(&w.log());
+        auto analytics = std::make_shared<Analytics>(&w.log(), analytics_.get());
         w.KeepAlive(analytics);
         w.SetService<Analytics>(analytics.get());
         auto ads = std::make_shared<AdSdk>(w, DesktopAdSdkDef(*settings, options_.seed, screen_));

@@ -17,14 +17,14 @@ bool JsonLinesAnalytics::Open() {
     return out_.is_open();
 }
 
-bool JsonLinesAnalytics::CustomEvent(std::string_view name, const nlohmann::json& parameters) {
+bool JsonLinesAnalytics::CustomEvent(std::string_view name, const Json& parameters) {
     if (name.empty() || !(parameters.is_object() || parameters.is_null())) return false;
-    nlohmann::json line;
+    Json line;
     line["event"] = std::string(name);
-    line["params"] = parameters.is_null() ? nlohmann::json::object() : parameters;
+    line["params"] = parameters.is_null() ? Json::object() : parameters;
     line["time"] = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     // Invalid UTF-8 in a name or value is replaced, never allowed to stop the write.
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     if (text.size() > def_.maxBytes) return false;
     if (!Open()) return false;
     if (size_ + text.size() > def_.maxBytes) {

@@ -1,24 +1,17 @@
 #pragma once
-// Where the game's named custom events go. A sink takes an event name and its parameters (a JSON
-// object of name → value); the desktop's sink appends one JSON line per event to a file in the
-// player's data folder. The file is bounded: when a line would take it past its limit, it is moved
-// aside to "<file>.1" (replacing the older one) and a new file begins, so at most about twice the
-// limit is ever kept on disk.
+// The desktop's analytics sink (the Analytics service, engine/core/analytics.h, hands it every
+// event): one JSON line per event appended to a file in the player's data folder. The file is
+// bounded: when a line would take it past its limit, it is moved aside to "<file>.1" (replacing the
+// older one) and a new file begins, so at most about twice the limit is ever kept on disk.
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-namespace velmora {
+#include "engine/core/analytics.h"
 
-class AnalyticsSink {
-  public:
-    virtual ~AnalyticsSink() = default;
-    // False when the event was not kept (no name, parameters that are not an object, a failed write).
-    virtual bool CustomEvent(std::string_view name, const nlohmann::json& parameters) = 0;
-};
+namespace velmora {
 
 struct JsonLinesAnalyticsDef {
     std::filesystem::path file;       // "<player data>/analytics.jsonl" in the game
@@ -29,7 +22,7 @@ class JsonLinesAnalytics final : public AnalyticsSink {
   public:
     explicit JsonLinesAnalytics(JsonLinesAnalyticsDef def);
     // One line: {"event": name, "params": {...}, "time": unix seconds}.
-    bool CustomEvent(std::string_view name, const nlohmann::json& parameters) override;
+    bool CustomEvent(std::string_view name, const Json& parameters) override;
     [[nodiscard]] const std::filesystem::path& file() const { return def_.file; }
 
   private:

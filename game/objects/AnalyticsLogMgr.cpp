@@ -1,7 +1,7 @@
 #include "game/objects/AnalyticsLogMgr.h"
 
+#include "engine/core/analytics.h"
 #include "engine/core/world.h"
-#include "engine/storage/analytics_sink.h"
 
 namespace velmora {
 
@@ -10,12 +10,12 @@ bool AnalyticsLogMgr::LogEvent(World& world, const std::string& customEventName)
 }
 
 bool AnalyticsLogMgr::LogEvent(World& world, const std::string& customEventName,
-                               const std::map<std::string, nlohmann::json>& eventData) {
-    AnalyticsSink* sink = world.Service<AnalyticsSink>();
-    if (!sink) return false;
-    nlohmann::json params = nlohmann::json::object();
+                               const std::map<std::string, Json>& eventData) {
+    Analytics* analytics = world.Service<Analytics>();
+    if (!analytics) return false;
+    Json params = Json::object();
     for (const auto& [key, value] : eventData) params[key] = value;
-    return sink->CustomEvent(customEventName, params);
+    return analytics->CustomEvent(customEventName, std::move(params));
 }
 
 }  // namespace velmora

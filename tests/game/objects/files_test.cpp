@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/analytics.h"
 #include "engine/core/world.h"
 #include "engine/storage/analytics_sink.h"
 #include "game/objects/AnalyticsLogMgr.h"
@@ -81,7 +82,8 @@ TEST(AnalyticsTest, EventsBecomeJsonLinesInABoundedFile) {
     World world;
     EXPECT_FALSE(AnalyticsLogMgr::LogEvent(world, "no_sink")) << "no sink: not kept, no crash";
     JsonLinesAnalytics sink({dir / "profile/analytics.jsonl", 400});
-    world.SetService<AnalyticsSink>(&sink);
+    Analytics analytics(&world.log(), &sink);
+    world.SetService<Analytics>(&analytics);
     ASSERT_TRUE(AnalyticsLogMgr::LogEvent(world, "level_start"));
     ASSERT_TRUE(
         AnalyticsLogMgr::LogEvent(world, "ad_revenue", {{"network", "MAX"}, {"value", 0.25}, {"count", 3}}));
@@ -102,6 +104,7 @@ TEST(AnalyticsTest, EventsBecomeJsonLinesInABoundedFile) {
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(nlohmann::json::parse(kept.back())["params"]["i"], 59) << "the newest event is kept";
     EXPECT_FALSE(AnalyticsLogMgr::LogEvent(world, std::string(500, 'x'))) << "a line over the limit";
+    EXPECT_TRUE(world.log().Contains("Analytics: ad_revenue")) << "events are logged as well";
 }
 
 }  // namespace

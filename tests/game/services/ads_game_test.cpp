@@ -85,6 +85,12 @@ TEST(AdsGameTest, APlayedRunShowsTheBannerAndWritesNoIdentifier) {
     EXPECT_GE(revenue.data["value"].get<double>(), 0.0002);
     EXPECT_LE(revenue.data["value"].get<double>(), 0.0012);
     EXPECT_EQ(Count(lines, "Banner ad revenue paid"), 1);
+    // The same events are kept in the player's analytics file.
+    std::ifstream analyticsFile(run.dir / "profile/analytics.jsonl");
+    std::string firstEvent;
+    ASSERT_TRUE(std::getline(analyticsFile, firstEvent));
+    EXPECT_EQ(Json::parse(firstEvent)["event"], "ad_revenue");
+    EXPECT_EQ(Json::parse(firstEvent)["params"], revenue.data);
 
     const GameSettings* settings = world.Service<GameSettings>();
     ASSERT_NE(settings, nullptr);
