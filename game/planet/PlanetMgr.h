@@ -17,6 +17,7 @@
 #include "engine/tween/animation_curve_field.h"
 #include "engine/tween/tween.h"
 #include "game/objects/Vocabulary.h"
+#include "game/planet/LaserBurn.h"
 #include "game/weapons/PlanetDamage.h"
 
 namespace velmora {
@@ -96,6 +97,7 @@ class PlanetMgr : public Behaviour, public PlanetDamage {
     // How many times the planet was reset or replaced; a drilling hit ends when this moves on, so it
     // never carves a planet other than the one it struck.
     int planetResets = 0;
+    LaserBurn laserBurn;  // how deep the held laser has burnt along its ray
 
     // Told after every carousel slide (forward: the planet before the old one is centred). The home
     // screen keeps its planet label in step through it.

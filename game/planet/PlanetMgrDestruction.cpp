@@ -132,8 +132,9 @@ std::optional<CoreShieldHit> PlanetMgr::RaycastCoreShield(Vector3 origin, Vector
 void PlanetMgr::LaserDestroy() {
     GameObject* laser = laserWeapon.Get();
     if (!laser) return;
-    std::optional<CoreShieldHit> hit =
-        RaycastCoreShield(laser->transform().position(), laser->transform().forward(), kLaserRange);
+    Vector3 origin = laser->transform().position();
+    Vector3 forward = Normalized(laser->transform().forward());
+    std::optional<CoreShieldHit> hit = RaycastCoreShield(origin, forward, kLaserRange);
     if (!hit) return;
     if (hit->shield) {
         // A shield takes the beam and spares the planet under it.
@@ -141,9 +142,14 @@ void PlanetMgr::LaserDestroy() {
             if (BaseWeaponController* weapon = WeaponOfHitBody(*collider))
                 weapon->ReceiveDamage(GameConfig::Damage_Laser);
     } else {
+        // The carve goes where the burn has reached along the ray, which is the rock's surface
+        // when the beam first lands and deepens at a bounded pace while it is held there.
+        float reach =
+            laserBurn.Reach(Distance(origin, hit->point), kLaserHoleRadius, world()->time().deltaTime);
         Vector3 jitter = world()->random().InsideUnitSphere() * kLaserJitter;
-        ForceDestroyAtPos(hit->point + jitter, kLaserHoleRadius, 1, static_cast<int>(VoxelModifyMode::Set),
-                          PaintType::PaintShape, kLaserMarkRadius, 1.0f);
+        ForceDestroyAtPos(origin + forward * reach + jitter, kLaserHoleRadius, 1,
+                          static_cast<int>(VoxelModifyMode::Set), PaintType::PaintShape, kLaserMarkRadius,
+                          1.0f);
     }
     if (gameMgr() && gameMgr()->prefabMgr)
         SimplePool::Spawn(world()->log(), gameMgr()->prefabMgr->GetPrefab(PrefabName::BaseEffectExplosion),
