@@ -8,6 +8,7 @@
 
 #include "app/AdsState.h"
 #include "engine/ads/ads.h"
+#include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_assets.h"
 #include "engine/core/analytics.h"
@@ -99,6 +100,7 @@ bool GameApp::Init() {
     RegisterSceneComponents(registry_);
     RegisterPhysicsComponents(registry_);
     RegisterFxComponents(registry_);
+    RegisterAnimComponents(registry_);
     RegisterGameComponents(registry_);
     resources_ = std::make_unique<Resources>(w, options_.dataDir, registry_);
     RegisterVisualAssetLoaders(*resources_);
