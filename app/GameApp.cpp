@@ -28,6 +28,8 @@
 #include "game/shell/GameMgr.h"
 #include "game/shell/GameSettings.h"
 #include "game/weapons/BaseWeaponController.h"
+#include "game/weapons/LaserController.h"
+#include "game/weapons/LaserShipStage.h"
 
 namespace velmora {
 
@@ -345,6 +347,7 @@ Json GameApp::StateDump() const {
     j["scene"] = world_->activeSceneName();
     j["network"] = NetworkReachabilityName(screen_.reachability);
     Json pools = Json::object();
+    Json ships = Json::array();  // every live laser ship and where it is in its use
     for (auto& [prefab, pool] : SimplePool::pools(*world_).pools) {
         std::string path = resources_->TemplatePathOf(prefab);
         if (path.empty()) path = prefab->name();
@@ -357,8 +360,13 @@ Json GameApp::StateDump() const {
                     if (!hit || w->lastDamageFrame > hit->lastDamageFrame) hit = w;
         if (hit) entry["lastShieldDamage"] = hit->lastDamageTaken;
         pools[path] = entry;
+        for (auto& ref : pool->all)
+            if (GameObject* o = ref.Get(); o && o->activeSelf())
+                if (const char* stage = LaserShipStage(*o))
+                    ships.push_back({{"template", path}, {"stage", stage}});
     }
     j["pools"] = pools;
+    j["ships"] = ships;
     Json prefs = Json::object();
     for (auto& e : store_->Entries()) {
         std::visit([&](auto&& v) { prefs[e.key] = v; }, e.value);
@@ -383,6 +391,10 @@ Json GameApp::StateDump() const {
         }
         planet["weaponSelected"] = WeaponTypeName(pm->weaponSelected);
         j["planet"] = planet;
+        if (GameObject* laser = pm->laserWeapon.Get()) {
+            auto* beam = laser->GetComponent<LaserController>();
+            j["laser"] = {{"visible", laser->activeSelf()}, {"length", beam ? beam->length : 0.0f}};
+        }
     }
     j["handlerFailures"] = world_->handlerFailures();
     return j;

@@ -19,6 +19,7 @@
 #include "game/shell/GeneralVariables.h"
 #include "game/shell/ResourceHolders.h"
 #include "game/weapons/AsteroidController.h"
+#include "game/weapons/ChargingLaserShip.h"
 #include "game/weapons/ElectricBomb.h"
 #include "game/weapons/LaserController.h"
 #include "game/weapons/RocketController.h"
@@ -165,8 +166,14 @@ void Deploy(WeaponType weapon, const DeployContext& c) {
             LaunchSmallRockets(c);
             return;
         case WeaponType::LaserShip2:
-            (void)c.Spawn(PrefabName::LaserShip2, c.spawn + Circle(c.random));
+        case WeaponType::SuperLaserShip: {
+            PrefabName name = weapon == WeaponType::LaserShip2 ? PrefabName::LaserShip2
+                                                               : PrefabName::LaserShipDestroyPlanet;
+            GameObject* ship = c.Spawn(name, c.spawn + Circle(c.random));
+            if (auto* flight = ship ? ship->GetComponent<ChargingLaserShip>() : nullptr)
+                flight->FlyToTarget(c.hit);
             return;
+        }
         case WeaponType::ShipShield:
             (void)c.Spawn(PrefabName::ShipShield, c.spawn + Circle(c.random));
             return;
@@ -198,9 +205,6 @@ void Deploy(WeaponType weapon, const DeployContext& c) {
         }
         case WeaponType::Thunder:
             CallThunder(c);
-            return;
-        case WeaponType::SuperLaserShip:
-            (void)c.Spawn(PrefabName::LaserShipDestroyPlanet, c.spawn + Circle(c.random));
             return;
         case WeaponType::SpaceWorm:
             (void)c.Spawn(PrefabName::SpaceWorm, c.spawn + Circle(c.random, kSpaceWormSpread));

@@ -15,6 +15,7 @@ class LaserController : public Behaviour {
     std::vector<ComponentRef<LineRenderer>> linesRender;
     ObjectRef endLaser;           // the glow at the end of the beam, a child moved along the beam's z
     bool isLookTotarget = false;  // whether the beam object itself turns towards the target
+    float length = 0.0f;          // the beam's last length along its z axis (negative: behind it)
 
     static void Fields(FieldList<LaserController>& f) {
         f.Add("linesRender", &LaserController::linesRender)

@@ -6,7 +6,10 @@
 #include "game/weapons/BaseWeaponController.h"
 #include "game/weapons/DebrisController.h"
 #include "game/weapons/LaserController.h"
+#include "game/weapons/LaserShip1Controller.h"
+#include "game/weapons/LaserShipDestroyPlanetController.h"
 #include "game/weapons/MovingObjectDirection.h"
+#include "game/weapons/ShipLaser2.h"
 #include "game/weapons/ShockwaveEffect.h"
 #include "game/weapons/ThunderLightning.h"
 
@@ -21,6 +24,9 @@ void RegisterWeaponComponents(ComponentRegistry& r) {
     r.Register<MovingObjectDirection>();
     r.Register<LaserController>();
     r.Register<ThunderLightning>();
+    r.Register<LaserShip1Controller>();
+    r.Register<ShipLaser2>();
+    r.Register<LaserShipDestroyPlanetController>();
 }
 
 }  // namespace velmora
