@@ -114,8 +114,38 @@ void BM_FrameHeavy(benchmark::State& state) {
     Report(state, ms, game.app->world());
 }
 
+// The three laser ships firing at once while the player's laser is held on the planet. Every 20 s the
+// planet is reset (the destroyer's heating would otherwise have blown it up) and all four go again.
+void BM_FrameLaserShips(benchmark::State& state) {
+    Game game((std::filesystem::temp_directory_path() / "velmora_bench_lasers").string());
+    std::vector<double> ms;
+    long frame = 0;
+    for (auto _ : state) {
+        if (frame % 1800 == 0) {
+            state.PauseTiming();
+            game.app->Frame({Key(InputEventKind::KeyDown, "R")});
+            game.app->Frame({Key(InputEventKind::KeyUp, "R")});
+            game.Deploy("3");  // orbiting ship
+            game.Deploy("6");  // charging ship
+            game.Deploy("T");  // planet destroyer
+            game.app->Frame({Key(InputEventKind::KeyDown, "1")});
+            game.app->Frame(
+                {Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 360, 640)});
+            state.ResumeTiming();
+        }
+        ++frame;
+        auto t0 = std::chrono::steady_clock::now();
+        game.app->Frame();
+        double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ms.push_back(d);
+        state.SetIterationTime(d / 1000.0);
+    }
+    Report(state, ms, game.app->world());
+}
+
 BENCHMARK(BM_FrameIdle)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeavy)->UseManualTime()->Iterations(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLaserShips)->UseManualTime()->Iterations(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora
