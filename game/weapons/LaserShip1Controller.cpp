@@ -1,6 +1,6 @@
 #include "game/weapons/LaserShip1Controller.h"
 
-#include "engine/audio/audio_source.h"
+#include "engine/scene/audio_source.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/objects/SimplePool.h"
 #include "game/objects/TransformUltil.h"
