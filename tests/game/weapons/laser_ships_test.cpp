@@ -125,19 +125,29 @@ TEST(LaserShipsTest, EachShipCarvesThePlanetAndReturnsToThePoolWhenItIsDone) {
     }
 }
 
-TEST(LaserShipsTest, APlanetSwitchSendsEveryShipBackAtOnceWhateverItWasDoing) {
+TEST(LaserShipsTest, APlanetSwitchSendsEveryShipBackAtOnceAndTheirChargesDieWithTheirUse) {
     LaserShips s;
     ASSERT_TRUE(s.Boot());
     std::vector<GameObject*> ships;
     for (PrefabName n : {PrefabName::LaserShip1, PrefabName::LaserShip2, PrefabName::LaserShipDestroyPlanet})
         ships.push_back(s.Deploy(n));
-    s.game->Seconds(6.0f);
+    s.game->Seconds(4.5f);
     for (GameObject* ship : ships) ASSERT_TRUE(ship->activeSelf());
+    for (int i : {1, 2}) ASSERT_STREQ(StageOf(ships[i]), "charging") << "their shots are on the way";
     s.pm().SwitchPlanet(2);
     for (GameObject* ship : ships) EXPECT_FALSE(ship->activeSelf()) << ship->name();
-    // Nothing of the old uses carries on: the charged shots and tweens belonged to them.
+
+    // Sent out again at once, the pool hands back the same clones; the charges of their last use
+    // come due during this one's approach and must not fire it.
+    for (int i : {1, 2}) {
+        GameObject* again = s.Deploy(i == 1 ? PrefabName::LaserShip2 : PrefabName::LaserShipDestroyPlanet);
+        EXPECT_EQ(again, ships[i]);
+    }
     std::size_t solid = s.solid();
-    s.game->Seconds(8.0f);
+    for (int f = 0; f < 90 * 2; ++f) {
+        s.game->Frames(1);
+        for (int i : {1, 2}) ASSERT_STRNE(StageOf(ships[i]), "firing") << ships[i]->name();
+    }
     EXPECT_EQ(s.solid(), solid);
     EXPECT_FALSE(s.pm().isHeating);
 }
