@@ -42,6 +42,8 @@ class GameApp {
     // Pins what the game reads as the network's reachability from the next frame on (empty: the
     // machine's own interfaces again), as --network does at start.
     void SetNetwork(std::optional<NetworkReachability> network);
+    // What --dump-state writes, now.
+    [[nodiscard]] Json StateDump() const;
 
   private:
     bool Init();
@@ -53,7 +55,6 @@ class GameApp {
     void ReadReachability();
     // Prints a start-up failure, with what to do when the data folder lacks its generated assets.
     void ReportStartupFailure(const std::exception& e) const;
-    [[nodiscard]] Json StateDump() const;
     bool WriteStateDump() const;
     // --render-model: the template's picture instead of a game; the process exit code.
     int RenderModel();

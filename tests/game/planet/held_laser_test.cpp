@@ -41,7 +41,13 @@ TEST(HeldLaserTest, AHeldBeamStaysOnTheRockAndBurnsAGrowingCraterWithoutPiercing
         }
         if ((frame + 1) % kHalfSecond == 0) solidEveryHalfSecond.push_back(g.volume().SolidVoxelCount());
     }
+    Json held = g.app().StateDump();
     g.Event(InputEventKind::PointerUp, centre.x, centre.y);
+    EXPECT_EQ(held["laser"]["visible"], true);
+    EXPECT_NEAR(held["laser"]["length"].get<float>(),
+                laser.transform().InverseTransformPoint(g.pm().targetMousePos).z, 1e-3f)
+        << "the state dump tells the beam's length";
+    EXPECT_EQ(g.app().StateDump()["laser"]["visible"], false);
 
     std::printf("held laser: beam shown %d of %d frames; crater %.2f units deep along the beam; solid voxels",
                 shown, kHeld, deepestBeam - firstReach);

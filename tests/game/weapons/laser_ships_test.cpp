@@ -103,7 +103,13 @@ TEST(LaserShipsTest, EachShipCarvesThePlanetAndReturnsToThePoolWhenItIsDone) {
         while (ship->activeSelf() && s.game->world().time().time - start < c.within) {
             s.game->Frames(1);
             if (!ship->activeSelf()) break;
-            if (stages.empty() || stages.back() != StageOf(ship)) stages.emplace_back(StageOf(ship));
+            if (stages.empty() || stages.back() != StageOf(ship)) {
+                stages.emplace_back(StageOf(ship));
+                Json dumped = s.game->app().StateDump()["ships"];
+                ASSERT_EQ(dumped.size(), 1u);
+                EXPECT_EQ(dumped[0]["stage"], stages.back()) << "the state dump tells the stage";
+                EXPECT_EQ(dumped[0]["template"], PrefabsMgr::PathOf(c.ship));
+            }
             if (destroyer &&
                 (animations.empty() || animations.back() != destroyer->m_animator->CurrentState()))
                 animations.emplace_back(destroyer->m_animator->CurrentState());
