@@ -235,8 +235,12 @@ TEST(LaserShipsTest, TheDestroyerHeatsThePlanetOnceUntilItExplodesAndAResetCalls
     EXPECT_NEAR(blown - heated, 15.0, 0.1);
     EXPECT_FALSE(ship->activeSelf());
     EXPECT_EQ(s.game->ActiveInPool("EffectExplosionPlanet"), 1);
+    Transform& surface = s.game->surface(s.pm().currentPlanet);
+    EXPECT_GT(Distance(surface.position(), Vector3{0.0f}), 400.0f)
+        << "the painted surface leaves with the planet";
 
     s.pm().ResetPlanet(s.pm().currentPlanet);
+    EXPECT_LT(Distance(surface.position(), Vector3{0.0f}), 1.0f) << "the reset brings it back";
     ship = s.Deploy(PrefabName::LaserShipDestroyPlanet);
     for (int i = 0; i < 30 * 20 && !s.pm().isHeating; ++i) s.game->Frames(1);
     ASSERT_TRUE(s.pm().isHeating);
