@@ -158,56 +158,74 @@ TEST(LaserShipsTest, APlanetSwitchSendsEveryShipBackAtOnceAndTheirChargesDieWith
     EXPECT_FALSE(s.pm().isHeating);
 }
 
-// A charging ship whose beam meets a shield: the shield takes the damage on the second frame of
-// firing and every few frames after, the shock wave leaves the paint alone, the planet is untouched
+// A ship whose beam meets a shield: the shield takes the damage on the second frame of firing and
+// every few frames after, a charging ship's shock wave leaves the paint alone, the planet is untouched
 // and never heated. Without the shield the same frames carve the planet.
-TEST(LaserShipsTest, AChargingShipsCarvingFramesStartOnTheSecondFrameOfFiring) {
-    struct Case {
-        PrefabName ship;
-        float damage;
-        int every;
-    } cases[] = {{PrefabName::LaserShip2, 5.0f, 10}, {PrefabName::LaserShipDestroyPlanet, 25.0f, 9}};
-    for (const Case& c : cases) {
-        for (bool shielded : {true, false}) {
-            SCOPED_TRACE(std::string(PrefabsMgr::PathOf(c.ship)) +
-                         (shielded ? " on a shield" : " on the planet"));
-            LaserShips s;
-            ASSERT_TRUE(s.Boot());
-            ShieldStandIn* shield = shielded ? s.Shield(Normalized(kTouched) * 10.5f) : nullptr;
-            GameObject* ship = s.Deploy(c.ship);
-            auto& charging = *ship->GetComponent<ChargingLaserShip>();
-            std::int64_t firing = -1;
-            std::vector<std::int64_t> carves;
-            std::size_t before = s.solid();
-            TemplateRef wave =
-                c.ship == PrefabName::LaserShip2
-                    ? ship->GetComponent<ShipLaser2>()->shockwaveEffect
-                    : GameMgr::instance->prefabMgr->GetPrefab(PrefabName::EffectLaserDestroyShockWave);
-            std::optional<bool> waveClears;
-            for (int i = 0; i < 90 * 20 && ship->activeSelf(); ++i) {
-                s.game->Frames(1);
-                if (firing < 0 && std::string(charging.Stage()) == "firing") {
-                    firing = s.frame();
-                    if (GameObject* fx = SimplePool::GetLastActiveobj(wave.Get()))
-                        waveClears = fx->GetComponent<BaseEffectController>()->isClearSurface;
+struct CadenceCase {
+    PrefabName ship;
+    float damage;
+    int every;
+};
+
+void CheckCarvingCadence(const CadenceCase& c) {
+    for (bool shielded : {true, false}) {
+        SCOPED_TRACE(std::string(PrefabsMgr::PathOf(c.ship)) +
+                     (shielded ? " on a shield" : " on the planet"));
+        LaserShips s;
+        ASSERT_TRUE(s.Boot());
+        bool charging = c.ship != PrefabName::LaserShip1;
+        // The orbiting ship has turned away from the touched spot by the time it fires: its
+        // shield goes into the beam's way when the firing starts.
+        ShieldStandIn* shield = shielded && charging ? s.Shield(Normalized(kTouched) * 10.5f) : nullptr;
+        GameObject* ship = s.Deploy(c.ship);
+        std::int64_t firing = -1;
+        std::vector<std::int64_t> carves;
+        std::size_t before = s.solid();
+        TemplateRef wave =
+            c.ship == PrefabName::LaserShip2
+                ? ship->GetComponent<ShipLaser2>()->shockwaveEffect
+                : GameMgr::instance->prefabMgr->GetPrefab(PrefabName::EffectLaserDestroyShockWave);
+        std::optional<bool> waveClears;
+        std::vector<std::int64_t> none;
+        auto hits = [&]() -> const std::vector<std::int64_t>& {
+            return shielded ? (shield ? shield->hitFrames : none) : carves;
+        };
+        for (int i = 0; i < 90 * 20 && ship->activeSelf() && hits().size() < 6; ++i) {
+            s.game->Frames(1);
+            if (firing < 0 && std::string(StageOf(ship)) == "firing") {
+                firing = s.frame();
+                if (shielded && !shield) {
+                    Transform& t = ship->transform();
+                    shield = s.Shield(t.position() + Normalized(t.forward()) * 3.0f);
                 }
-                if (s.solid() < before) carves.push_back(s.frame());
-                before = s.solid();
-                if (firing >= 0 && std::string(charging.Stage()) == "leaving") break;
+                if (GameObject* fx = charging ? SimplePool::GetLastActiveobj(wave.Get()) : nullptr)
+                    waveClears = fx->GetComponent<BaseEffectController>()->isClearSurface;
             }
-            ASSERT_GE(firing, 0);
-            const std::vector<std::int64_t>& hits = shielded ? shield->hitFrames : carves;
-            ASSERT_GE(hits.size(), 3u);
-            EXPECT_EQ(hits[0], firing + 1) << "the first carving frame is the second of firing";
-            for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_EQ(hits[i] - hits[i - 1], c.every);
-            if (!shielded) continue;
-            for (float d : shield->damage) EXPECT_EQ(d, c.damage);
-            EXPECT_TRUE(carves.empty()) << "the planet behind the shield is not carved";
-            EXPECT_FALSE(s.pm().isHeating);
-            ASSERT_TRUE(waveClears.has_value()) << "a shock wave at the first hit";
-            EXPECT_FALSE(*waveClears) << "on a shield the shock wave leaves the paint alone";
+            if (s.solid() < before) carves.push_back(s.frame());
+            before = s.solid();
         }
+        ASSERT_GE(firing, 0);
+        ASSERT_GE(hits().size(), 3u);
+        EXPECT_EQ(hits()[0], firing + 1) << "the first carving frame is the second of firing";
+        for (std::size_t i = 1; i < hits().size(); ++i) EXPECT_EQ(hits()[i] - hits()[i - 1], c.every);
+        if (!shielded) continue;
+        for (float d : shield->damage) EXPECT_EQ(d, c.damage);
+        EXPECT_TRUE(carves.empty()) << "the planet behind the shield is not carved";
+        EXPECT_FALSE(s.pm().isHeating);
+        if (!charging) continue;
+        ASSERT_TRUE(waveClears.has_value()) << "a shock wave at the first hit";
+        EXPECT_FALSE(*waveClears) << "on a shield the shock wave leaves the paint alone";
     }
+}
+
+TEST(LaserShipsTest, TheOrbitingShipsCarvingFramesStartOnTheSecondFrameOfFiring) {
+    CheckCarvingCadence({PrefabName::LaserShip1, 3.0f, 6});
+}
+
+TEST(LaserShipsTest, AChargingShipsCarvingFramesStartOnTheSecondFrameOfFiring) {
+    for (const CadenceCase& c : {CadenceCase{PrefabName::LaserShip2, 5.0f, 10},
+                                 CadenceCase{PrefabName::LaserShipDestroyPlanet, 25.0f, 9}})
+        CheckCarvingCadence(c);
 }
 
 // The destroyer's first carve heats the planet, which explodes about 15 s later; a reset during the
