@@ -1,6 +1,6 @@
 #include "game/weapons/LaserShipPlanet.h"
 
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "engine/voxel/voxel_volume.h"
 #include "game/planet/PlanetMgr.h"
 #include "game/weapons/BaseWeaponController.h"

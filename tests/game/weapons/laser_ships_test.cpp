@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/physics.h"
+#include "engine/scene/physics_components.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/GameLayers.h"
