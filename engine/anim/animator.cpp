@@ -79,7 +79,7 @@ void Animator::OnEnable() {
         if (layer == 0 && !defaultState.empty()) state = IndexOf(defaultState);
         for (std::size_t i = 0; state < 0 && i < states.size(); ++i)
             if (states[i].layer == layer) state = static_cast<int>(i);
-        if (state >= 0) Start(layer, state, 0.0f);
+        if (state >= 0) Begin(layer, state, 0.0f);
     }
 }
 
@@ -102,10 +102,10 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
         if (layers_[static_cast<std::size_t>(layer)].state == index) return;
         normalizedTime = 0.0f;
     }
-    Start(layer, index, normalizedTime);
+    Begin(layer, index, normalizedTime);
 }
 
-void Animator::Start(int layer, int state, float normalizedTime) {
+void Animator::Begin(int layer, int state, float normalizedTime) {
     Layer& l = layers_[static_cast<std::size_t>(layer)];
     const AnimationClip& clip = states[static_cast<std::size_t>(state)].clip;
     float t = normalizedTime * clip.length;

@@ -94,7 +94,7 @@ class Animator : public Component {
     };
 
     [[nodiscard]] int IndexOf(std::string_view state) const;
-    void Start(int layer, int state, float normalizedTime);
+    void Begin(int layer, int state, float normalizedTime);
     // Moves a layer's time on by `step` clip seconds: the pose, then the events passed.
     void Advance(int layer, float step);
     void Apply(const Layer& layer);
