@@ -151,6 +151,7 @@ class PlanetMgr : public Behaviour, public PlanetDamage {
     void Carve(const PlanetHit& hit) override;
     void Drill(const PlanetHit& hit) override;
     void ClearSurface(Vector3 pos, PaintType paintType, float radiusSurface, float hardness) override;
+    void Heat() override { HeatingPlanet(); }
     void HeatingPlanet();
     void StartRevive();
     Routine ieAutoRevive();

@@ -12,8 +12,9 @@
 namespace velmora {
 
 namespace {
-void PlayGameSound(const char* sound) {
-    if (GameMgr::instance && GameMgr::instance->audioMgr) GameMgr::instance->audioMgr->PlaySound(sound, true);
+void PlayGameSound(World& world, const char* sound) {
+    if (GameMgr* game = world.Service<GameMgr>(); game && game->audioMgr)
+        game->audioMgr->PlaySound(sound, true);
 }
 }  // namespace
 
@@ -88,7 +89,7 @@ void ChargingLaserShip::FlyToTarget(Vector3 targetpos) {
 
 void ChargingLaserShip::StartAttack() {
     stage_ = "charging";
-    PlayGameSound(AudioConfig::Sound_Laser_Charge);
+    PlayGameSound(*world(), AudioConfig::Sound_Laser_Charge);
     OnChargeStart();
     ShowCharge(true);
     if (Transform* part = SpinningPart()) {
@@ -99,8 +100,8 @@ void ChargingLaserShip::StartAttack() {
     // The charge-up's end belongs to this use of the ship: a ship despawned and spawned again before
     // it comes must not start firing.
     UseRef use(gameObject());
-    if (GameMgr::instance)
-        GameMgr::instance->DelayActionUseCoroutine(timeConvergent, [this, use] {
+    if (GameMgr* game = world()->Service<GameMgr>())
+        game->DelayActionUseCoroutine(timeConvergent, [this, use] {
             if (!use.Valid()) return;
             ShowCharge(false);
             StartCoroutine(ieActiveLaser(VolleyLength()));
@@ -124,7 +125,7 @@ void ChargingLaserShip::FireFrame() {
                 laser_ship::DamageShield(*hit->shield, ShieldDamage());
             } else {
                 OnPlanetCarve();
-                laser_ship::Carve(hit->point, radiusHole, PaintType::PaintSphere, radiusSurface);
+                laser_ship::Carve(*world(), hit->point, radiusHole, PaintType::PaintSphere, radiusSurface);
             }
             cnt_delaydestroy = FramesBetweenCarves();
         }

@@ -72,7 +72,7 @@ void LaserShip1Controller::FireFrame() {
             if (hit->shield)
                 laser_ship::DamageShield(*hit->shield, kShieldDamage);
             else
-                laser_ship::Carve(hit->point, kHoleRadius, PaintType::PaintShape, kMarkRadius);
+                laser_ship::Carve(*world(), hit->point, kHoleRadius, PaintType::PaintShape, kMarkRadius);
             cnt_delaydestroy = kFramesBetweenCarves;
         }
     }

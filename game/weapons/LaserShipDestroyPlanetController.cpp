@@ -26,8 +26,9 @@ Transform* LaserShipDestroyPlanetController::SpinningPart() const {
 }
 
 TemplateRef LaserShipDestroyPlanetController::ShockWave() const {
-    if (!GameMgr::instance || !GameMgr::instance->prefabMgr) return {};
-    return GameMgr::instance->prefabMgr->GetPrefab(PrefabName::EffectLaserDestroyShockWave);
+    GameMgr* game = world()->Service<GameMgr>();
+    if (!game || !game->prefabMgr) return {};
+    return game->prefabMgr->GetPrefab(PrefabName::EffectLaserDestroyShockWave);
 }
 
 void LaserShipDestroyPlanetController::OnFlyToTarget() {
@@ -64,7 +65,7 @@ void LaserShipDestroyPlanetController::OnMiss() {
 void LaserShipDestroyPlanetController::OnPlanetCarve() {
     if (isHeatingPlanet) return;
     isHeatingPlanet = true;
-    laser_ship::HeatPlanet();
+    laser_ship::HeatPlanet(*world());
 }
 
 void LaserShipDestroyPlanetController::OnLeave() {

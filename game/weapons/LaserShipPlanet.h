@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/core.h"
-#include "game/shell/Vocabulary.h"
+#include "game/objects/Vocabulary.h"
 
 namespace velmora::laser_ship {
 
@@ -22,9 +22,9 @@ inline constexpr float kBeamRange = 200.0f;
 // shields. Nothing while there is no planet to hit.
 [[nodiscard]] std::optional<BeamHit> CastBeam(const Transform& ship);
 // A carving frame on the planet: a hole set empty with full strength, and a burn mark.
-void Carve(Vector3 at, float radiusHole, PaintType paintType, float radiusSurface);
+void Carve(World& world, Vector3 at, float radiusHole, PaintType paintType, float radiusSurface);
 // Starts the planet's heating (it is ignored while the planet is already heating).
-void HeatPlanet();
+void HeatPlanet(World& world);
 // Damage to the weapon whose shield the beam met.
 void DamageShield(GameObject& shield, float damage);
 

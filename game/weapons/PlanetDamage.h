@@ -1,5 +1,5 @@
 #pragma once
-// The planet as the weapons see it: the three things a weapon can do to it. The planet manager
+// The planet as the weapons see it: the things a weapon can do to it. The planet manager
 // registers itself as this world service while it lives, so weapons reach the planet through
 // `world()->Service<PlanetDamage>()` and never through the planet manager's class.
 #include "engine/core/math.h"
@@ -32,6 +32,9 @@ class PlanetDamage {
     virtual void Drill(const PlanetHit& hit) = 0;
     // Wipes the painted marks in a circle of `radiusSurface` around the point.
     virtual void ClearSurface(Vector3 pos, PaintType paintType, float radiusSurface, float hardness) = 0;
+    // Starts the planet's heating, which ends in its explosion; ignored while it is heating already
+    // or has exploded.
+    virtual void Heat() = 0;
 
   protected:
     PlanetDamage() = default;

@@ -50,7 +50,7 @@ struct LaserShips {
     std::size_t solid() { return game->volume().SolidVoxelCount(); }
     // The ships go out as the weapon loop sends them.
     GameObject* Deploy(PrefabName name) {
-        TemplateRef t = GameMgr::instance->prefabMgr->GetPrefab(name);
+        TemplateRef t = game->world().Service<GameMgr>()->prefabMgr->GetPrefab(name);
         if (name == PrefabName::LaserShip1) {
             GameObject* ship = SimplePool::Spawn(t, Normalized(kTouched) * 35.0f, kQuaternionIdentity);
             ship->transform().SetForward(-ship->transform().position());
@@ -181,10 +181,10 @@ void CheckCarvingCadence(const CadenceCase& c) {
         std::int64_t firing = -1;
         std::vector<std::int64_t> carves;
         std::size_t before = s.solid();
-        TemplateRef wave =
-            c.ship == PrefabName::LaserShip2
-                ? ship->GetComponent<ShipLaser2>()->shockwaveEffect
-                : GameMgr::instance->prefabMgr->GetPrefab(PrefabName::EffectLaserDestroyShockWave);
+        TemplateRef wave = c.ship == PrefabName::LaserShip2
+                               ? ship->GetComponent<ShipLaser2>()->shockwaveEffect
+                               : s.game->world().Service<GameMgr>()->prefabMgr->GetPrefab(
+                                     PrefabName::EffectLaserDestroyShockWave);
         std::optional<bool> waveClears;
         std::vector<std::int64_t> none;
         auto hits = [&]() -> const std::vector<std::int64_t>& {

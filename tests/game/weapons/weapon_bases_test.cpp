@@ -136,6 +136,7 @@ TEST_F(WeaponBasesTest, ABulletMeetingRockCarvesThroughThePlanetDamageService) {
         void Carve(const PlanetHit& hit) override { carves.push_back(hit); }
         void Drill(const PlanetHit& hit) override { drills.push_back(hit); }
         void ClearSurface(Vector3, PaintType, float, float) override {}
+        void Heat() override {}
     } planet;
     world.SetService<PlanetDamage>(&planet);
     GameObject* rock = world.CreateObject("Rock");
