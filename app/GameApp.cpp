@@ -74,17 +74,18 @@ bool GameApp::OpenDisplay() {
         desc.vsync = false;
         auto win = Window::Create(desc);
         if (win.Ok()) {
-            window_ = std::move(*win.value);
+            window_ = std::move(win).Value();
             auto gl = CreateGlRenderer(*window_);
             if (gl.Ok()) {
-                renderer_ = std::move(*gl.value);
+                renderer_ = std::move(gl).Value();
             } else {
                 std::fprintf(stderr, "velmora: no OpenGL 3.3 (%s); running without drawing\n",
-                             gl.error.c_str());
+                             gl.Error().What().c_str());
                 window_.reset();
             }
         } else {
-            std::fprintf(stderr, "velmora: no display (%s); running without a window\n", win.error.c_str());
+            std::fprintf(stderr, "velmora: no display (%s); running without a window\n",
+                         win.Error().What().c_str());
         }
         if (!window_ && options_.frames < 0) return false;
     }

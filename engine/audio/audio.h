@@ -6,6 +6,5 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_emitter.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_result.h"
 #include "engine/audio/decibels.h"
 #include "engine/audio/voice_handle.h"

@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 // A file that exists but cannot be read stops the load with the file named, like a broken template.
-[[noreturn]] void Broken(const std::string& path, const AudioError& error) {
+[[noreturn]] void Broken(const std::string& path, const Error& error) {
     throw LoadError(path + ": " + error.What());
 }
 

@@ -13,14 +13,14 @@
 namespace velmora {
 namespace {
 
-AudioError ErrorFor(const std::filesystem::path& path, std::string message) {
-    return AudioError{path.string(), std::move(message)};
+Error ErrorFor(const std::filesystem::path& path, std::string message) {
+    return Error{path.string(), 0, std::move(message)};
 }
 
 // SDL reads every WAV encoding it knows (PCM, float, ADPCM, ...); the stream turns it into
 // 16-bit samples at the file's own rate and channel count.
-AudioResult<std::vector<std::int16_t>> ToSigned16(const std::filesystem::path& path, const SDL_AudioSpec& wav,
-                                                  const Uint8* bytes, Uint32 length) {
+Result<std::vector<std::int16_t>> ToSigned16(const std::filesystem::path& path, const SDL_AudioSpec& wav,
+                                             const Uint8* bytes, Uint32 length) {
     std::vector<std::int16_t> out;
     if (wav.format == AUDIO_S16SYS) {
         out.resize(length / sizeof(std::int16_t));
@@ -45,7 +45,7 @@ AudioResult<std::vector<std::int16_t>> ToSigned16(const std::filesystem::path& p
     return out;
 }
 
-AudioResult<AudioClip> LoadWav(const std::filesystem::path& path) {
+Result<AudioClip> LoadWav(const std::filesystem::path& path) {
     SDL_AudioSpec wav{};
     Uint8* bytes = nullptr;
     Uint32 length = 0;
@@ -60,7 +60,7 @@ AudioResult<AudioClip> LoadWav(const std::filesystem::path& path) {
     return AudioClip::FromSamples(path.string(), std::move(samples).Value(), wav.freq, wav.channels);
 }
 
-AudioResult<AudioClip> LoadOgg(const std::filesystem::path& path) {
+Result<AudioClip> LoadOgg(const std::filesystem::path& path) {
     OggVorbis_File file;
     if (ov_fopen(path.string().c_str(), &file) != 0) {
         return ErrorFor(path, "bad Ogg Vorbis file");
@@ -87,7 +87,7 @@ AudioResult<AudioClip> LoadOgg(const std::filesystem::path& path) {
 
 }  // namespace
 
-AudioResult<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+Result<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return ErrorFor(path, "cannot open the file");
@@ -104,16 +104,16 @@ AudioResult<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     return ErrorFor(path, "not a WAV or Ogg Vorbis file");
 }
 
-AudioResult<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> interleaved,
-                                              int frequency, int channels) {
+Result<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> interleaved,
+                                         int frequency, int channels) {
     if (frequency < 1000 || frequency > 384000) {
-        return AudioError{name, "sample rate " + std::to_string(frequency) + " Hz is out of range"};
+        return Error{name, 0, "sample rate " + std::to_string(frequency) + " Hz is out of range"};
     }
     if (channels < 1 || channels > 8) {
-        return AudioError{name, std::to_string(channels) + " channels is out of range"};
+        return Error{name, 0, std::to_string(channels) + " channels is out of range"};
     }
     if (interleaved.size() % static_cast<std::size_t>(channels) != 0) {
-        return AudioError{name, "the samples do not fill a whole number of frames"};
+        return Error{name, 0, "the samples do not fill a whole number of frames"};
     }
     auto data = std::make_shared<detail::ClipData>();
     data->name = std::move(name);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_result.h"
+#include "engine/core/result.h"
 
 namespace velmora {
 
@@ -22,11 +22,11 @@ class AudioClip {
     AudioClip() = default;
 
     // WAV (any format SDL reads) or Ogg Vorbis, told apart by the file's first bytes.
-    [[nodiscard]] static AudioResult<AudioClip> Load(const std::filesystem::path& path);
+    [[nodiscard]] static Result<AudioClip> Load(const std::filesystem::path& path);
     // Samples made in memory; `name` stands for the file in errors and in Name().
-    [[nodiscard]] static AudioResult<AudioClip> FromSamples(std::string name,
-                                                            std::vector<std::int16_t> interleaved,
-                                                            int frequency, int channels);
+    [[nodiscard]] static Result<AudioClip> FromSamples(std::string name,
+                                                       std::vector<std::int16_t> interleaved, int frequency,
+                                                       int channels);
 
     [[nodiscard]] bool IsValid() const { return data_ != nullptr; }
     [[nodiscard]] const std::string& Name() const;

@@ -13,6 +13,7 @@
 #include "engine/audio/internal/mixer_group_state.h"
 #include "engine/audio/internal/quiet_alsa.h"
 #include "engine/audio/internal/sdl_audio_backend.h"
+#include "engine/core/slot_pool.h"
 
 namespace velmora {
 namespace {
@@ -27,11 +28,10 @@ float ClampVolume(float volume) {
 }  // namespace
 
 // Voices as the game sees them: which clip plays in each slot, since when on the device's clock,
-// and whether it repeats. This table alone answers IsPlaying, for every backend alike.
+// and whether it repeats. This table alone answers IsPlaying, for every backend alike. Slot i is the
+// backend's voice i; a slot is empty once its voice was stopped.
 struct AudioDevice::Impl {
     struct Slot {
-        std::uint32_t generation = 0;
-        bool active = false;
         bool loop = false;
         double start = 0.0;
         double length = 0.0;
@@ -42,7 +42,8 @@ struct AudioDevice::Impl {
     std::unique_ptr<detail::AudioBackend> backend;
     bool ownsSdl = false;
     std::function<double()> clock;
-    std::vector<Slot> slots;
+    std::uint32_t voiceCount = 1;
+    SlotPool<VoiceTag, Slot> slots;
 
     ~Impl() {
         backend.reset();
@@ -51,38 +52,28 @@ struct AudioDevice::Impl {
         }
     }
 
-    [[nodiscard]] bool Sounding(const Slot& slot, double now) const {
-        return slot.active && (slot.loop || now - slot.start < slot.length);
-    }
-
-    [[nodiscard]] Slot* Find(VoiceHandle voice) {
-        if (!voice.IsValid() || voice.index >= slots.size()) {
-            return nullptr;
-        }
-        Slot& slot = slots[voice.index];
-        return slot.generation == voice.generation && slot.active ? &slot : nullptr;
+    [[nodiscard]] static bool Sounding(const Slot* slot, double now) {
+        return slot != nullptr && (slot->loop || now - slot->start < slot->length);
     }
 
     // A free slot, else the one that started longest ago.
-    [[nodiscard]] std::size_t PickSlot(double now) const {
-        std::size_t oldest = 0;
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            if (!Sounding(slots[i], now)) {
+    [[nodiscard]] std::uint32_t PickSlot(double now) const {
+        std::uint32_t oldest = 0;
+        for (std::uint32_t i = 0; i < voiceCount; ++i) {
+            const Slot* slot = slots.At(i);
+            if (!Sounding(slot, now)) {
                 return i;
             }
-            if (slots[i].start < slots[oldest].start) {
+            if (slot->start < slots.At(oldest)->start) {
                 oldest = i;
             }
         }
         return oldest;
     }
 
-    void Release(std::size_t index) {
-        backend->Halt(static_cast<int>(index));
-        Slot& slot = slots[index];
-        slot.active = false;
-        slot.clip.reset();
-        slot.group.reset();
+    void Release(VoiceHandle voice) {
+        backend->Halt(static_cast<int>(voice.index));
+        slots.Remove(voice);
     }
 };
 
@@ -98,7 +89,7 @@ AudioDevice::~AudioDevice() {
 
 AudioDevice AudioDevice::Open(const AudioDeviceDef& def) {
     auto impl = std::make_unique<Impl>();
-    impl->slots.resize(static_cast<std::size_t>(std::max(1, def.voices)));
+    impl->voiceCount = static_cast<std::uint32_t>(std::max(1, def.voices));
     impl->clock = def.clock;
     if (!impl->clock) {
         const auto origin = std::chrono::steady_clock::now();
@@ -153,52 +144,53 @@ VoiceHandle AudioDevice::PlayClip(const AudioClip& clip, const AudioMixerGroup& 
         return {};
     }
     const double now = impl_->clock();
-    const std::size_t index = impl_->PickSlot(now);
+    const std::uint32_t index = impl_->PickSlot(now);
     const auto& groupState = detail::MixerGroupAccess::State(group);
     // The backend replaces what played in the slot before the slot lets go of the old clip.
     impl_->backend->Start(static_cast<int>(index), *data, groupState ? &groupState->gain : nullptr, loop,
                           ClampVolume(volume));
-    Impl::Slot& slot = impl_->slots[index];
-    slot.generation += 1;
-    slot.active = true;
-    slot.loop = loop;
-    slot.start = now;
-    slot.length = static_cast<double>(data->Frames()) / data->frequency;
-    slot.clip = data;
-    slot.group = groupState;
-    return VoiceHandle{static_cast<std::uint32_t>(index), slot.generation};
+    auto slot = std::make_unique<Impl::Slot>();
+    slot->loop = loop;
+    slot->start = now;
+    slot->length = static_cast<double>(data->Frames()) / data->frequency;
+    slot->clip = data;
+    slot->group = groupState;
+    return impl_->slots.Put(index, std::move(slot));
 }
 
 void AudioDevice::Stop(VoiceHandle voice) {
-    if (impl_->Find(voice) != nullptr) {
-        impl_->Release(voice.index);
+    if (impl_->slots.Contains(voice)) {
+        impl_->Release(voice);
     }
 }
 
 void AudioDevice::StopAll() {
-    for (std::size_t i = 0; i < impl_->slots.size(); ++i) {
-        if (impl_->slots[i].active) {
-            impl_->Release(i);
+    for (std::uint32_t i = 0; i < impl_->voiceCount; ++i) {
+        if (const VoiceHandle voice = impl_->slots.IdAt(i)) {
+            impl_->Release(voice);
         }
     }
 }
 
 bool AudioDevice::IsPlaying(VoiceHandle voice) const {
-    const Impl::Slot* slot = impl_->Find(voice);
-    return slot != nullptr && impl_->Sounding(*slot, impl_->clock());
+    return Impl::Sounding(impl_->slots.Get(voice), impl_->clock());
 }
 
 void AudioDevice::SetVolume(VoiceHandle voice, float volume) {
-    if (impl_->Find(voice) != nullptr) {
+    if (impl_->slots.Contains(voice)) {
         impl_->backend->SetVolume(static_cast<int>(voice.index), ClampVolume(volume));
     }
 }
 
 int AudioDevice::PlayingCount() const {
     const double now = impl_->clock();
-    return static_cast<int>(
-        std::count_if(impl_->slots.begin(), impl_->slots.end(),
-                      [&](const Impl::Slot& slot) { return impl_->Sounding(slot, now); }));
+    int playing = 0;
+    for (std::uint32_t i = 0; i < impl_->voiceCount; ++i) {
+        if (Impl::Sounding(impl_->slots.At(i), now)) {
+            ++playing;
+        }
+    }
+    return playing;
 }
 
 }  // namespace velmora

@@ -42,39 +42,39 @@ AudioMixer::AudioMixer(AudioMixer&&) noexcept = default;
 AudioMixer& AudioMixer::operator=(AudioMixer&&) noexcept = default;
 AudioMixer::~AudioMixer() = default;
 
-AudioResult<AudioMixer> AudioMixer::Load(const std::filesystem::path& path) {
+Result<AudioMixer> AudioMixer::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return AudioError{path.string(), "cannot open the file"};
+        return Error{path.string(), 0, "cannot open the file"};
     }
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), path.string());
 }
 
-AudioResult<AudioMixer> AudioMixer::Parse(std::string_view json, const std::string& file) {
+Result<AudioMixer> AudioMixer::Parse(std::string_view json, const std::string& file) {
     Json root;
     try {
         root = Json::parse(json);
     } catch (const Json::parse_error& e) {
-        return AudioError{file, std::string("not valid JSON: ") + e.what()};
+        return Error{file, 0, std::string("not valid JSON: ") + e.what()};
     }
     if (!root.is_object()) {
-        return AudioError{file, "the mixer must be a JSON object"};
+        return Error{file, 0, "the mixer must be a JSON object"};
     }
     AudioMixer mixer;
     std::string error;
     if (!ReadString(root, "name", mixer.name_, error)) {
-        return AudioError{file, error};
+        return Error{file, 0, error};
     }
     const auto groups = root.find("groups");
     if (groups == root.end() || !groups->is_array() || groups->empty()) {
-        return AudioError{file, "\"groups\" must be a non-empty array"};
+        return Error{file, 0, "\"groups\" must be a non-empty array"};
     }
     for (std::size_t i = 0; i < groups->size(); ++i) {
         const Json& entry = (*groups)[i];
         const auto fail = [&](const std::string& why) {
-            return AudioError{file, "group " + std::to_string(i + 1) + ": " + why};
+            return Error{file, 0, "group " + std::to_string(i + 1) + ": " + why};
         };
         if (!entry.is_object()) {
             return fail("must be an object");

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/audio_result.h"
+#include "engine/core/result.h"
 
 namespace velmora {
 
@@ -43,9 +43,9 @@ class AudioMixerGroup {
 // The first group is the root; every other group names a parent listed before it.
 class AudioMixer {
   public:
-    [[nodiscard]] static AudioResult<AudioMixer> Load(const std::filesystem::path& path);
+    [[nodiscard]] static Result<AudioMixer> Load(const std::filesystem::path& path);
     // `file` names the text in errors.
-    [[nodiscard]] static AudioResult<AudioMixer> Parse(std::string_view json, const std::string& file);
+    [[nodiscard]] static Result<AudioMixer> Parse(std::string_view json, const std::string& file);
 
     AudioMixer(AudioMixer&&) noexcept;
     AudioMixer& operator=(AudioMixer&&) noexcept;

@@ -8,16 +8,17 @@ namespace {
 constexpr size_t kKeptLines = 4000;
 }
 
-void Log::Write(std::string_view line) {
+void Log::Write(LogLevel level, std::string_view line) {
+    if (level < minimum_) return;
     std::vector<Sink> sinks;
     {
         std::lock_guard lock(mutex_);
         if (lines_.size() >= kKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kKeptLines / 2);
-        lines_.emplace_back(line);
+        lines_.emplace_back(level, std::string(line));
         for (auto& [id, s] : sinks_) sinks.push_back(s);
     }
     if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    for (auto& s : sinks) s(line);
+    for (auto& s : sinks) s(level, line);
 }
 
 int Log::AddSink(Sink sink) {
@@ -31,15 +32,18 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks_, [id](auto& p) { return p.first == id; });
 }
 
-std::vector<std::string> Log::Lines() const {
+std::vector<std::string> Log::Lines(LogLevel atLeast) const {
     std::lock_guard lock(mutex_);
-    return lines_;
+    std::vector<std::string> out;
+    for (auto& [level, text] : lines_)
+        if (level >= atLeast) out.push_back(text);
+    return out;
 }
 
 bool Log::Contains(std::string_view fragment) const {
     std::lock_guard lock(mutex_);
-    for (auto& l : lines_)
-        if (l.find(fragment) != std::string::npos) return true;
+    for (auto& [level, text] : lines_)
+        if (text.find(fragment) != std::string::npos) return true;
     return false;
 }
 

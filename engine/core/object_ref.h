@@ -1,9 +1,12 @@
 #pragma once
-// Handles to scene objects. A handle is a slot index plus the slot's generation, so a handle to a
-// destroyed object reads as gone instead of dangling. A UseRef also remembers which pooled use of
-// the object it was taken in: once the pool hands the object out again, the old UseRef is stale.
+// References to scene objects. An ObjectHandle is the world's id of an object (engine/core/handle.h),
+// so a handle to a destroyed object reads as gone instead of dangling. A UseRef also remembers which
+// pooled use of the object it was taken in: once the pool hands the object out again, the old UseRef
+// is stale.
 #include <cstdint>
 #include <functional>
+
+#include "engine/core/handle.h"
 
 namespace velmora {
 
@@ -11,12 +14,8 @@ class GameObject;
 class World;
 class Component;
 
-struct ObjectHandle {
-    std::uint32_t index = UINT32_MAX;
-    std::uint32_t generation = 0;
-    bool operator==(const ObjectHandle&) const = default;
-    [[nodiscard]] bool IsNull() const { return index == UINT32_MAX; }
-};
+struct ObjectTag;
+using ObjectHandle = Handle<ObjectTag>;
 
 class ObjectRef {
   public:
@@ -69,12 +68,6 @@ class UseRef {
   private:
     ObjectRef object_;
     std::uint32_t use_ = 0;
-};
-
-struct ObjectHandleHash {
-    size_t operator()(const ObjectHandle& h) const {
-        return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(h.generation) << 32) | h.index);
-    }
 };
 
 }  // namespace velmora

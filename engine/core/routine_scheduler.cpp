@@ -52,9 +52,9 @@ void RoutineScheduler::Resume(std::uint64_t id) {
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& ex) {
-            log_.Write(std::string("A timed routine failed: ") + ex.what());
+            log_.Write(LogLevel::Error, std::string("A timed routine failed: ") + ex.what());
         } catch (...) {
-            log_.Write("A timed routine failed.");
+            log_.Write(LogLevel::Error, "A timed routine failed.");
         }
         Finish(id);
         return;

@@ -16,19 +16,24 @@ World::World(WorldOptions options)
 World::~World() {
     // Tear down scene objects first (their handlers may still reach services), then templates.
     for (auto* root : RootObjects()) Destroy(root);
-    for (auto& s : slots_)
-        if (s.object && s.object->isTemplate_ && !s.object->transform_.parent_) Destroy(s.object.get());
+    for (std::uint32_t i = 0; i < objects_.capacity(); ++i)
+        if (GameObject* o = objects_.At(i); o && o->isTemplate_ && !o->transform_.parent_) Destroy(o);
     graveyard_.clear();
-    for (auto& s : slots_) s.object.reset();
+    objects_.Clear();
 }
 
-void World::Guard(const char* what, const std::function<void()>& fn) {
+bool World::Guard(const char* what, const std::function<void()>& fn) {
     try {
         fn();
+        return true;
     } catch (const std::exception& e) {
         ++handlerFailures_;
-        log_.Write(std::string(what) + " failed: " + e.what());
+        log_.Write(LogLevel::Error, std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        ++handlerFailures_;
+        log_.Write(LogLevel::Error, std::string(what) + " failed: unknown exception");
     }
+    return false;
 }
 
 GameObject* World::NewObject(std::string name, bool asTemplate, Transform* parent) {
@@ -48,16 +53,8 @@ GameObject* World::NewObject(std::string name, bool asTemplate, Transform* paren
 }
 
 void World::Register(std::unique_ptr<GameObject> object) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
-    object->handle_ = ObjectHandle{index, slots_[index].generation};
-    slots_[index].object = std::move(object);
+    GameObject* raw = object.get();
+    raw->handle_ = objects_.Add(std::move(object));
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
@@ -69,10 +66,8 @@ GameObject* World::CreateTemplateObject(std::string name, Transform* parent) {
 }
 
 GameObject* World::Resolve(ObjectHandle h) const {
-    if (h.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[h.index];
-    if (s.generation != h.generation || !s.object || s.object->destroyed_) return nullptr;
-    return s.object.get();
+    const GameObject* o = objects_.Get(h);
+    return o && !o->destroyed_ ? const_cast<GameObject*>(o) : nullptr;
 }
 
 bool World::ShouldBeActive(const GameObject* o) const {
@@ -230,10 +225,7 @@ void World::Destroy(GameObject* o) {
     }
     for (auto* t : tree) {
         t->destroyed_ = true;
-        Slot& s = slots_[t->handle_.index];
-        ++s.generation;
-        graveyard_.push_back(std::move(s.object));
-        freeSlots_.push_back(t->handle_.index);
+        graveyard_.push_back(objects_.Take(t->handle_));
     }
 }
 
@@ -347,25 +339,27 @@ void World::DontDestroyOnLoad(GameObject* o) {
 }
 
 GameObject* World::Find(std::string_view name) const {
-    for (auto& s : slots_)
-        if (s.object && !s.object->destroyed_ && s.object->activeInHierarchy_ && s.object->name_ == name)
-            return s.object.get();
+    for (std::uint32_t i = 0; i < objects_.capacity(); ++i)
+        if (const GameObject* o = objects_.At(i);
+            o && !o->destroyed_ && o->activeInHierarchy_ && o->name_ == name)
+            return const_cast<GameObject*>(o);
     return nullptr;
 }
 
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> out;
-    for (auto& s : slots_)
-        if (s.object && !s.object->destroyed_ && !s.object->isTemplate_ && !s.object->transform_.parent_)
-            out.push_back(s.object.get());
+    objects_.ForEach([&](ObjectHandle, const GameObject& o) {
+        if (!o.destroyed_ && !o.isTemplate_ && !o.transform_.parent_)
+            out.push_back(const_cast<GameObject*>(&o));
+    });
     return out;
 }
 
 std::vector<GameObject*> World::AllObjects(bool includeTemplates) const {
     std::vector<GameObject*> out;
-    for (auto& s : slots_)
-        if (s.object && !s.object->destroyed_ && (includeTemplates || !s.object->isTemplate_))
-            out.push_back(s.object.get());
+    objects_.ForEach([&](ObjectHandle, const GameObject& o) {
+        if (!o.destroyed_ && (includeTemplates || !o.isTemplate_)) out.push_back(const_cast<GameObject*>(&o));
+    });
     return out;
 }
 
@@ -438,7 +432,7 @@ void World::Step(float unscaledDt) {
         if (phase == FramePhase::Input) Guard("Input", fn);
     mainThread_.Drain([this](const char* what) {
         ++handlerFailures_;
-        log_.Write(std::string("A delayed action failed: ") + what);
+        log_.Write(LogLevel::Error, std::string("A delayed action failed: ") + what);
     });
     for (auto& [phase, fn] : systems_)
         if (phase == FramePhase::Physics) Guard("Physics", fn);

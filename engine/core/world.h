@@ -22,6 +22,7 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/random.h"
 #include "engine/core/routine_scheduler.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/time.h"
 #include "engine/core/wall_clock_timers.h"
 
@@ -104,7 +105,11 @@ class World {
     }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
     [[nodiscard]] int exitCode() const { return exitCode_; }
-    // Exceptions that escape a handler are logged and the frame goes on; this counts them.
+    // Runs a behaviour's handler (or a system's step). Whatever it throws, a std::exception or
+    // anything else, is caught, logged at Error as "<what> failed: <reason>" and counted, and the
+    // frame goes on. Returns false when it threw.
+    bool Guard(const char* what, const std::function<void()>& fn);
+    // How many handlers threw.
     [[nodiscard]] int handlerFailures() const { return handlerFailures_; }
 
     template <class T>
@@ -126,10 +131,6 @@ class World {
     void OnComponentEnabledChanged(Component* component);
 
   private:
-    struct Slot {
-        std::unique_ptr<GameObject> object;
-        std::uint32_t generation = 1;
-    };
     GameObject* NewObject(std::string name, bool asTemplate, Transform* parent);
     void Register(std::unique_ptr<GameObject> object);
     bool ShouldBeActive(const GameObject* o) const;
@@ -138,7 +139,6 @@ class World {
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void SetSceneRecursive(GameObject* o, int scene);
-    void Guard(const char* what, const std::function<void()>& fn);
     void RunStarts();
     void RunUpdates(bool late);
     void ProcessSceneLoad();
@@ -152,8 +152,7 @@ class World {
     std::unique_ptr<WallClockTimers> timers_;
     RoutineScheduler routines_;
 
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SlotPool<ObjectTag, GameObject> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
 
     std::vector<Component*> updateList_;

@@ -10,6 +10,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/math.h"
+#include "engine/core/not_copied.h"
 #include "engine/physics/physics_slot.h"
 
 namespace velmora {
@@ -68,7 +69,8 @@ class PhysicsBody {
   private:
     friend class PhysicsWorld;
     friend class physics_detail::PhysicsScene;
-    PhysicsSlot slot_;
+    // A clone of a template registers on its own; it never shares the template's record.
+    NotCopied<PhysicsBodyId> slot_;
     Vector3 pendingForce_{0.0f};         // continuous force since the last step
     Vector3 pendingAcceleration_{0.0f};  // continuous acceleration since the last step
 };

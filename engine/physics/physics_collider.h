@@ -2,6 +2,7 @@
 // The physics server's side of a collider: whether it is a trigger and the shape it stands for. The
 // scene's collider components are these; the server never sees the components themselves.
 #include "engine/core/math.h"
+#include "engine/core/not_copied.h"
 #include "engine/physics/physics_slot.h"
 
 namespace velmora {
@@ -41,7 +42,8 @@ class PhysicsCollider {
   private:
     friend class PhysicsWorld;
     friend class physics_detail::PhysicsScene;
-    PhysicsSlot slot_;
+    // A clone of a template registers on its own; it never shares the template's record.
+    NotCopied<PhysicsColliderId> slot_;
 };
 
 }  // namespace velmora

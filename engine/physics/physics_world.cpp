@@ -1,9 +1,9 @@
 #include "engine/physics/physics_world.h"
 
 #include <cmath>
-#include <exception>
 #include <unordered_set>
 
+#include "engine/core/check.h"
 #include "engine/core/world.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/internal/physics_scene.h"
@@ -18,7 +18,7 @@ using physics_detail::kNoBody;
 namespace {
 
 std::uint64_t Key(ObjectHandle h) {
-    return (static_cast<std::uint64_t>(h.generation) << 32) | h.index;
+    return h.Packed();
 }
 
 // An object as an event saw it: which object, in which of its pooled uses.
@@ -38,8 +38,9 @@ struct PendingEvent {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(const LayerCollisionMatrix& matrix) : scene(matrix) {}
+    Impl(const LayerCollisionMatrix& matrix, Log& worldLog) : scene(matrix), log(worldLog) {}
     physics_detail::PhysicsScene scene;
+    Log& log;
     std::vector<BeginReport> begins;
     std::vector<PendingEvent> pending;
     bool dispatching = false;
@@ -59,7 +60,7 @@ PhysicsWorld::PhysicsWorld(World& world, const PhysicsWorldDef& def)
       fixedTimeStep_(0.02f),
       gravity_(def.gravity),
       maxStepsPerFrame_(def.maxStepsPerFrame > 0 ? def.maxStepsPerFrame : 1),
-      impl_(std::make_unique<Impl>(matrix_)) {
+      impl_(std::make_unique<Impl>(matrix_, world.log())) {
     SetFixedTimeStep(def.fixedTimeStep);
 }
 
@@ -111,7 +112,8 @@ int PhysicsWorld::Simulate(float gameSeconds) {
 void PhysicsWorld::Impl::Queue(const BeginReport& report) {
     const ColliderRecord* a = scene.ColliderAt(report.a);
     const ColliderRecord* b = scene.ColliderAt(report.b);
-    if (!a || !b) return;
+    // A step reports only pairs of colliders it has just simulated.
+    VELMORA_CHECK(log, a && b);
     QueueSide(*a, *b, report, false);
     QueueSide(*b, *a, report, true);
 }
@@ -169,15 +171,12 @@ void PhysicsWorld::DispatchEvents() {
         for (size_t i = 0; i < receiver->components().size(); ++i) {
             Component* c = receiver->components()[i].get();
             if (!c->isActiveAndEnabled()) continue;
-            try {
+            world_.Guard(e.trigger ? "OnTriggerEnter" : "OnCollisionEnter", [&] {
                 if (e.trigger)
                     c->OnTriggerEnter(*e.otherCollider);
                 else
                     c->OnCollisionEnter(e.collision);
-            } catch (const std::exception& ex) {
-                world_.log().Write(std::string(e.trigger ? "OnTriggerEnter" : "OnCollisionEnter") +
-                                   " failed: " + ex.what());
-            }
+            });
             if (!live(e.receiver) || !live(e.other)) break;
         }
     }

@@ -15,10 +15,10 @@ SDL_Window* Native(void* w) {
 
 }  // namespace
 
-RenderResult<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
-    using Result = RenderResult<std::unique_ptr<Window>>;
+Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
+    using Made = Result<std::unique_ptr<Window>>;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return Result::Fail(std::string("SDL video: ") + SDL_GetError());
+        return Made::Fail(std::string("SDL video: ") + SDL_GetError());
     // Each physical touch arrives once, as a touch; the input layer decides what the pointer is.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -39,21 +39,21 @@ RenderResult<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
     if (!w) {
         std::string why = std::string("SDL window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return Result::Fail(why);
+        return Made::Fail(why);
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
         std::string why = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return Result::Fail(why);
+        return Made::Fail(why);
     }
     std::unique_ptr<Window> window(new Window());
     window->window_ = w;
     window->context_ = ctx;
     window->vsync_ = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!desc.vsync) SDL_GL_SetSwapInterval(0);
-    return {std::move(window), {}};
+    return window;
 }
 
 Window::~Window() {

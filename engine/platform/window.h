@@ -24,7 +24,7 @@ struct WindowDesc {
 class Window final : public GlSurface {
   public:
     // Fails, with SDL's message, when there is no display or no suitable OpenGL.
-    [[nodiscard]] static RenderResult<std::unique_ptr<Window>> Create(const WindowDesc& desc = {});
+    [[nodiscard]] static Result<std::unique_ptr<Window>> Create(const WindowDesc& desc = {});
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -7,20 +7,19 @@
 
 namespace velmora {
 
-RenderResult<Image> LoadPng(const std::string& path) {
+Result<Image> LoadPng(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
-        return RenderResult<Image>::Fail(path + ": cannot read image (" + (why ? why : "unknown error") +
-                                         ")");
+        return Error{path, 0, std::string("cannot read image (") + (why ? why : "unknown error") + ")"};
     }
     Image image;
     image.width = w;
     image.height = h;
     image.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(data);
-    return {std::move(image), {}};
+    return image;
 }
 
 bool SavePngTopDown(const Image& image, const std::string& path) {

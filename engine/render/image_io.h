@@ -9,7 +9,7 @@
 namespace velmora {
 
 // Any PNG, expanded to RGBA, top row first. The error names the file.
-[[nodiscard]] RenderResult<Image> LoadPng(const std::string& path);
+[[nodiscard]] Result<Image> LoadPng(const std::string& path);
 // Writes an image whose row 0 is the bottom row (a frame read back from the screen) so that the
 // PNG comes out upright.
 [[nodiscard]] bool SavePngBottomUp(const Image& image, const std::string& path);

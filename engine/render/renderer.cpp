@@ -51,15 +51,15 @@ MeshInfo InfoOf(const MeshData& d) {
 }
 }  // namespace
 
-RenderResult<MeshId> Renderer::CreateMesh(const MeshData& data) {
+Result<MeshId> Renderer::CreateMesh(const MeshData& data) {
     if (std::string problem = data.Validate(); !problem.empty())
-        return RenderResult<MeshId>::Fail("mesh: " + problem);
+        return Result<MeshId>::Fail("mesh: " + problem);
     const MeshId id = meshes_.Add(InfoOf(data));
     if (!OnCreateMesh(id, data)) {
         meshes_.Remove(id);
-        return RenderResult<MeshId>::Fail("mesh: the backend could not create it");
+        return Result<MeshId>::Fail("mesh: the backend could not create it");
     }
-    return {id, {}};
+    return id;
 }
 
 bool Renderer::UpdateMesh(MeshId id, const MeshData& data) {
@@ -78,29 +78,29 @@ bool Renderer::DestroyMesh(MeshId id) {
 
 // ---- textures ----
 
-RenderResult<TextureId> Renderer::CreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> rgba) {
+Result<TextureId> Renderer::CreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> rgba) {
     if (desc.width <= 0 || desc.height <= 0 || desc.width > 16384 || desc.height > 16384)
-        return RenderResult<TextureId>::Fail("texture: size " + std::to_string(desc.width) + "x" +
-                                             std::to_string(desc.height) + " is out of range");
+        return Result<TextureId>::Fail("texture: size " + std::to_string(desc.width) + "x" +
+                                       std::to_string(desc.height) + " is out of range");
     const std::size_t need = static_cast<std::size_t>(desc.width) * desc.height * 4;
     if (!rgba.empty() && rgba.size() != need)
-        return RenderResult<TextureId>::Fail("texture: " + std::to_string(rgba.size()) + " bytes given, " +
-                                             std::to_string(need) + " needed");
+        return Result<TextureId>::Fail("texture: " + std::to_string(rgba.size()) + " bytes given, " +
+                                       std::to_string(need) + " needed");
     const TextureId id = textures_.Add({desc, {}});
     if (!OnCreateTexture(id, desc, rgba.empty() ? nullptr : rgba.data())) {
         textures_.Remove(id);
-        return RenderResult<TextureId>::Fail("texture: the backend could not create it");
+        return Result<TextureId>::Fail("texture: the backend could not create it");
     }
-    return {id, {}};
+    return id;
 }
 
-RenderResult<TextureId> Renderer::LoadTexture(const std::string& pngPath, TextureDesc sampling) {
-    RenderResult<Image> image = LoadPng(pngPath);
-    if (!image.Ok()) return RenderResult<TextureId>::Fail(image.error);
-    sampling.width = image.value->width;
-    sampling.height = image.value->height;
-    RenderResult<TextureId> r = CreateTexture(sampling, image.value->rgba);
-    if (!r.Ok()) r.error = pngPath + ": " + r.error;
+Result<TextureId> Renderer::LoadTexture(const std::string& pngPath, TextureDesc sampling) {
+    Result<Image> image = LoadPng(pngPath);
+    if (!image.Ok()) return image.Error();
+    sampling.width = image.Value().width;
+    sampling.height = image.Value().height;
+    Result<TextureId> r = CreateTexture(sampling, image.Value().rgba);
+    if (!r.Ok()) return Error{pngPath, 0, r.Error().What()};
     return r;
 }
 
@@ -150,13 +150,13 @@ const TextureDesc* Renderer::FindTexture(TextureId id) const {
 
 // ---- materials ----
 
-RenderResult<MaterialId> Renderer::CreateMaterial(const MaterialDesc& desc) {
+Result<MaterialId> Renderer::CreateMaterial(const MaterialDesc& desc) {
     if (!FindBuiltinShader(desc.shader))
-        return RenderResult<MaterialId>::Fail("material: unknown shader \"" + desc.shader + "\"");
+        return Result<MaterialId>::Fail("material: unknown shader \"" + desc.shader + "\"");
     MaterialData m;
     m.shader = desc.shader;
     m.transparent = desc.transparent;
-    return {materials_.Add(std::move(m)), {}};
+    return materials_.Add(std::move(m));
 }
 
 MaterialId Renderer::CloneMaterial(MaterialId source) {
@@ -212,21 +212,21 @@ TextureId Renderer::GetTexture(MaterialId id, std::string_view name) const {
 
 // ---- render targets ----
 
-RenderResult<RenderTargetId> Renderer::CreateRenderTarget(int width, int height) {
+Result<RenderTargetId> Renderer::CreateRenderTarget(int width, int height) {
     TextureDesc desc;
     desc.width = width;
     desc.height = height;
     desc.wrapU = desc.wrapV = TextureWrap::Clamp;
-    RenderResult<TextureId> color = CreateTexture(desc);
-    if (!color.Ok()) return RenderResult<RenderTargetId>::Fail("render target: " + color.error);
-    const RenderTargetId id = targets_.Add({*color.value, width, height});
-    if (!OnCreateRenderTarget(id, *color.value, width, height)) {
+    Result<TextureId> color = CreateTexture(desc);
+    if (!color.Ok()) return Result<RenderTargetId>::Fail("render target: " + color.Error().What());
+    const RenderTargetId id = targets_.Add({color.Value(), width, height});
+    if (!OnCreateRenderTarget(id, color.Value(), width, height)) {
         targets_.Remove(id);
-        DestroyTexture(*color.value);
-        return RenderResult<RenderTargetId>::Fail("render target: the backend could not create it");
+        DestroyTexture(color.Value());
+        return Result<RenderTargetId>::Fail("render target: the backend could not create it");
     }
-    textures_.Get(*color.value)->owner = id;
-    return {id, {}};
+    textures_.Get(color.Value())->owner = id;
+    return id;
 }
 
 TextureId Renderer::RenderTargetTexture(RenderTargetId id) const {

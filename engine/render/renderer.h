@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/slot_pool.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame.h"
 #include "engine/render/gl_surface.h"
-#include "engine/render/handle_pool.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/render_types.h"
@@ -42,17 +42,17 @@ class Renderer {
     [[nodiscard]] virtual bool IsNull() const = 0;
 
     // Meshes. Updating in place keeps the id (the voxel hull rewrites its chunks often).
-    [[nodiscard]] RenderResult<MeshId> CreateMesh(const MeshData& data);
+    [[nodiscard]] Result<MeshId> CreateMesh(const MeshData& data);
     [[nodiscard]] bool UpdateMesh(MeshId id, const MeshData& data);
     bool DestroyMesh(MeshId id);
     [[nodiscard]] bool IsAlive(MeshId id) const { return meshes_.Contains(id); }
     [[nodiscard]] const MeshInfo* GetMeshInfo(MeshId id) const { return meshes_.Get(id); }
 
     // Textures: RGBA8, row 0 is the image's top row. Empty pixels make a transparent black texture.
-    [[nodiscard]] RenderResult<TextureId> CreateTexture(const TextureDesc& desc,
-                                                        std::span<const std::uint8_t> rgba = {});
+    [[nodiscard]] Result<TextureId> CreateTexture(const TextureDesc& desc,
+                                                  std::span<const std::uint8_t> rgba = {});
     // A PNG file (any channel count, expanded to RGBA); the desc's size is taken from the file.
-    [[nodiscard]] RenderResult<TextureId> LoadTexture(const std::string& pngPath, TextureDesc sampling = {});
+    [[nodiscard]] Result<TextureId> LoadTexture(const std::string& pngPath, TextureDesc sampling = {});
     // Replaces columns [x, x + w) of rows [y, y + h). The pixels start at texel (x, y) of the source;
     // sourceRowPixels is the source image's row length when the rows are not packed (0: packed, w).
     [[nodiscard]] bool UpdateTextureRect(TextureId id, int x, int y, int w, int h,
@@ -66,7 +66,7 @@ class Renderer {
     bool DestroyTexture(TextureId id);
 
     // Materials. An unknown shader name is an error naming it.
-    [[nodiscard]] RenderResult<MaterialId> CreateMaterial(const MaterialDesc& desc);
+    [[nodiscard]] Result<MaterialId> CreateMaterial(const MaterialDesc& desc);
     // A private copy with every property; later changes to either leave the other alone.
     [[nodiscard]] MaterialId CloneMaterial(MaterialId source);
     bool DestroyMaterial(MaterialId id);
@@ -83,7 +83,7 @@ class Renderer {
     [[nodiscard]] const MaterialData* GetMaterial(MaterialId id) const { return materials_.Get(id); }
 
     // Offscreen render targets: colour (usable as a texture) plus depth.
-    [[nodiscard]] RenderResult<RenderTargetId> CreateRenderTarget(int width, int height);
+    [[nodiscard]] Result<RenderTargetId> CreateRenderTarget(int width, int height);
     [[nodiscard]] TextureId RenderTargetTexture(RenderTargetId id) const;
     bool DestroyRenderTarget(RenderTargetId id);
     [[nodiscard]] bool IsAlive(RenderTargetId id) const { return targets_.Contains(id); }
@@ -141,10 +141,10 @@ class Renderer {
         int width = 0, height = 0;
     };
 
-    HandlePool<MeshTag, MeshInfo> meshes_;
-    HandlePool<TextureTag, TextureRecord> textures_;
-    HandlePool<MaterialTag, MaterialData> materials_;
-    HandlePool<RenderTargetTag, TargetRecord> targets_;
+    SlotPool<MeshTag, MeshInfo> meshes_;
+    SlotPool<TextureTag, TextureRecord> textures_;
+    SlotPool<MaterialTag, MaterialData> materials_;
+    SlotPool<RenderTargetTag, TargetRecord> targets_;
     std::unique_ptr<FramePacket> frame_;
     bool inFrame_ = false;
     bool hasLastFrame_ = false;
@@ -154,6 +154,6 @@ class Renderer {
 // A renderer that keeps ids and properties but draws nothing.
 [[nodiscard]] std::unique_ptr<Renderer> CreateNullRenderer();
 // An OpenGL 3.3 core renderer drawing into the surface's context. The surface must outlive it.
-[[nodiscard]] RenderResult<std::unique_ptr<Renderer>> CreateGlRenderer(GlSurface& surface);
+[[nodiscard]] Result<std::unique_ptr<Renderer>> CreateGlRenderer(GlSurface& surface);
 
 }  // namespace velmora

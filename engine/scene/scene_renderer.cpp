@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
 #include "engine/paint/paintable_texture.h"
@@ -27,24 +28,25 @@ TextureId SceneRenderer::Upload(const Texture& t) {
         TextureDesc sampling;
         sampling.wrapU = t.repeat ? TextureWrap::Repeat : TextureWrap::Clamp;
         sampling.filter = t.filterPoint ? TextureFilter::Point : TextureFilter::Bilinear;
-        RenderResult<TextureId> r;
-        if (t.paintable) {
-            sampling.width = t.paintable->Width();
-            sampling.height = t.paintable->Height();
-            r = renderer_.CreateTexture(sampling, t.paintable->Pixels());
-            (void)t.paintable->TakeDirtyRects();
-        } else if (!t.file.empty()) {
-            r = renderer_.LoadTexture(t.file, sampling);
-        } else {
+        Result<TextureId> r = [&]() -> Result<TextureId> {
+            if (t.paintable) {
+                sampling.width = t.paintable->Width();
+                sampling.height = t.paintable->Height();
+                auto made = renderer_.CreateTexture(sampling, t.paintable->Pixels());
+                (void)t.paintable->TakeDirtyRects();
+                return made;
+            }
+            if (!t.file.empty()) return renderer_.LoadTexture(t.file, sampling);
             sampling.width = std::max(t.width, 1);
             sampling.height = std::max(t.height, 1);
-            r = renderer_.CreateTexture(sampling, t.pixels);
-        }
+            return renderer_.CreateTexture(sampling, t.pixels);
+        }();
         if (!r.Ok()) {
-            world_.log().Write("Texture \"" + t.path + "\" could not be made: " + r.error);
+            world_.log().Write(LogLevel::Error,
+                               "Texture \"" + t.path + "\" could not be made: " + r.Error().What());
             return {};
         }
-        cache.id = *r.value;
+        cache.id = r.Value();
         return cache.id;
     }
     if (t.paintable) {
@@ -65,11 +67,11 @@ MaterialId SceneRenderer::Upload(const Material& m) {
     if (!cache.id || !renderer_.IsAlive(cache.id)) {
         auto r = renderer_.CreateMaterial(MaterialDesc{m.shader, m.transparent});
         if (!r.Ok()) {
-            world_.log().Write("Material \"" + m.name + "\": " + r.error);
+            world_.log().Write(LogLevel::Error, "Material \"" + m.name + "\": " + r.Error().What());
             r = renderer_.CreateMaterial(MaterialDesc{"Standard", m.transparent});
-            if (!r.Ok()) return {};
+            VELMORA_CHECK(world_.log(), r.Ok(), MaterialId{});
         }
-        cache.id = *r.value;
+        cache.id = r.Value();
         cache.version = 0;
     }
     if (cache.version != m.version()) {
@@ -92,8 +94,11 @@ MeshId SceneRenderer::Upload(const Mesh& m) {
     if (!cache.id || !renderer_.IsAlive(cache.id)) {
         if (m.data.indices.empty()) return {};
         auto r = renderer_.CreateMesh(m.data);
-        if (!r.Ok()) return {};
-        cache.id = *r.value;
+        if (!r.Ok()) {
+            world_.log().Write(LogLevel::Error, "Mesh could not be made: " + r.Error().What());
+            return {};
+        }
+        cache.id = r.Value();
         cache.version = m.version;
     } else if (cache.version != m.version) {
         if (m.data.indices.empty()) {

@@ -36,20 +36,12 @@ TweenManager::~TweenManager() = default;
 
 TweenHandle TweenManager::Start(std::unique_ptr<TweenDriver> driver, TweenDef def) {
     if (!driver) return {};
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
     auto tween = std::make_unique<Tween>();
     tween->driver = std::move(driver);
     tween->def = std::move(def);
-    slots_[index].tween = std::move(tween);
-    order_.push_back(index);
-    return {index, slots_[index].generation};
+    const TweenHandle handle = tweens_.Add(std::move(tween));
+    order_.push_back(handle.index);
+    return handle;
 }
 
 TweenHandle TweenManager::Rotate(std::function<Quaternion()> get, std::function<void(Quaternion)> set,
@@ -72,7 +64,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     // Tweens created by callbacks during this walk are appended past `count` and wait for the next frame.
     size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
-        Tween* tween = slots_[order_[i]].tween.get();
+        Tween* tween = tweens_.At(order_[i]);
         if (tween->ended) continue;
         Step(*tween, tween->def.unscaledTime ? unscaledDt : scaledDt);
     }
@@ -161,7 +153,7 @@ int TweenManager::KillTarget(const void* target) {
     if (!target) return 0;
     int killed = 0;
     for (std::uint32_t index : order_) {
-        Tween& tween = *slots_[index].tween;
+        Tween& tween = *tweens_.At(index);
         if (!tween.ended && tween.def.target == target) {
             tween.ended = true;
             ++killed;
@@ -175,16 +167,13 @@ int TweenManager::KillTarget(const void* target) {
 }
 
 void TweenManager::KillAll() {
-    for (std::uint32_t index : order_) slots_[index].tween->ended = true;
+    for (std::uint32_t index : order_) tweens_.At(index)->ended = true;
     hasEnded_ = true;
     Sweep();
 }
 
 TweenManager::Tween* TweenManager::Find(TweenHandle handle) const {
-    if (handle.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[handle.index];
-    if (slot.generation != handle.generation) return nullptr;
-    return slot.tween.get();
+    return const_cast<Tween*>(tweens_.Get(handle));
 }
 
 bool TweenManager::IsActive(TweenHandle handle) const {
@@ -193,14 +182,14 @@ bool TweenManager::IsActive(TweenHandle handle) const {
 }
 
 int TweenManager::ActiveCount() const {
-    return static_cast<int>(std::count_if(
-        order_.begin(), order_.end(), [this](std::uint32_t index) { return !slots_[index].tween->ended; }));
+    return static_cast<int>(std::count_if(order_.begin(), order_.end(),
+                                          [this](std::uint32_t index) { return !tweens_.At(index)->ended; }));
 }
 
 int TweenManager::CountOnTarget(const void* target) const {
     if (!target) return 0;
     return static_cast<int>(std::count_if(order_.begin(), order_.end(), [this, target](std::uint32_t index) {
-        const Tween& tween = *slots_[index].tween;
+        const Tween& tween = *tweens_.At(index);
         return !tween.ended && tween.def.target == target;
     }));
 }
@@ -213,11 +202,8 @@ void TweenManager::Sweep() {
     std::vector<std::unique_ptr<Tween>> released;
     auto keep = order_.begin();
     for (auto it = order_.begin(); it != order_.end(); ++it) {
-        Slot& slot = slots_[*it];
-        if (slot.tween->ended) {
-            released.push_back(std::move(slot.tween));
-            ++slot.generation;
-            freeSlots_.push_back(*it);
+        if (tweens_.At(*it)->ended) {
+            released.push_back(tweens_.Take(tweens_.IdAt(*it)));
         } else {
             *keep++ = *it;
         }

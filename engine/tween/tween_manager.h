@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/slot_pool.h"
 #include "engine/tween/tween_def.h"
 #include "engine/tween/tween_driver.h"
 #include "engine/tween/tween_handle.h"
@@ -59,18 +60,13 @@ class TweenManager {
 
   private:
     struct Tween;
-    struct Slot {
-        std::uint32_t generation = 1;
-        std::unique_ptr<Tween> tween;
-    };
 
     [[nodiscard]] Tween* Find(TweenHandle handle) const;
     void Step(Tween& tween, float dt);
     // Frees the slots of ended tweens; deferred while Update is walking the list.
     void Sweep();
 
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SlotPool<TweenTag, Tween> tweens_;
     std::vector<std::uint32_t> order_;  // live slots, in creation order
     bool updating_ = false;
     bool hasEnded_ = false;

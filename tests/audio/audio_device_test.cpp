@@ -112,7 +112,7 @@ TEST_F(AudioDeviceTest, StaleHandlesNeverReachTheVoiceThatReplacedThem) {
         EXPECT_TRUE(device.IsPlaying(second));
         EXPECT_EQ(device.PlayingCount(), 2);
 
-        EXPECT_FALSE(device.PlayClip(AudioClip()).IsValid()) << "nothing to play, no voice";
+        EXPECT_TRUE(device.PlayClip(AudioClip()).IsNull()) << "nothing to play, no voice";
         EXPECT_FALSE(device.IsPlaying(VoiceHandle{}));
         device.StopAll();
         EXPECT_EQ(device.PlayingCount(), 0);

@@ -35,13 +35,13 @@ class RenderedSceneTest : public ::testing::Test {
         auto w = Window::Create(desc);
         if (!w.Ok()) {
             const char* allow = std::getenv("VELMORA_ALLOW_NO_GL");
-            if (allow && std::string(allow) == "1") GTEST_SKIP() << "no OpenGL: " << w.error;
-            FAIL() << "no OpenGL window (set VELMORA_ALLOW_NO_GL=1 to skip): " << w.error;
+            if (allow && std::string(allow) == "1") GTEST_SKIP() << "no OpenGL: " << w.Error().What();
+            FAIL() << "no OpenGL window (set VELMORA_ALLOW_NO_GL=1 to skip): " << w.Error().What();
         }
-        window = std::move(*w.value);
+        window = std::move(w).Value();
         auto r = CreateGlRenderer(*window);
-        ASSERT_TRUE(r.Ok()) << r.error;
-        renderer = std::move(*r.value);
+        ASSERT_TRUE(r.Ok()) << r.Error().What();
+        renderer = std::move(r).Value();
     }
     void TearDown() override {
         renderer.reset();
@@ -62,11 +62,11 @@ TEST_F(RenderedSceneTest, PrimitivesLineParticlesAndScreenQuad) {
     frame.light.color = {1, 1, 1, 1};
     const RenderCamera& cam = frame.camera;
 
-    const MeshId sphere = *r.CreateMesh(primitives::Sphere(1.0f)).value;
-    const MeshId box = *r.CreateMesh(primitives::Box()).value;
-    const MaterialId red = *r.CreateMaterial({"Standard"}).value;
+    const MeshId sphere = r.CreateMesh(primitives::Sphere(1.0f)).Value();
+    const MeshId box = r.CreateMesh(primitives::Box()).Value();
+    const MaterialId red = r.CreateMaterial({"Standard"}).Value();
     r.SetColor(red, kMainColor, {1, 0, 0, 1});
-    const MaterialId green = *r.CreateMaterial({"Unlit"}).value;
+    const MaterialId green = r.CreateMaterial({"Unlit"}).Value();
     r.SetColor(green, kMainColor, {0, 1, 0, 1});
 
     // Quadrants of a 4x4 texture: red, green over blue, white (row 0 is the top).
@@ -80,7 +80,7 @@ TEST_F(RenderedSceneTest, PrimitivesLineParticlesAndScreenQuad) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             for (int c = 0; c < 4; ++c) px[(y * 4 + x) * 4 + c] = quadrant[y / 2][x / 2][c];
-    const TextureId tex = *r.CreateTexture(td, px).value;
+    const TextureId tex = r.CreateTexture(td, px).Value();
 
     ParticleEmitterDesc pd;
     pd.rateOverTime = 0;
@@ -163,13 +163,13 @@ TEST_F(RenderedSceneTest, PrimitivesLineParticlesAndScreenQuad) {
 
     // The sky uses the sphere mapping: the image's top half is overhead, its right half (u > 0.5) to
     // the right of a camera looking along +z. Nothing else drawn, so the whole frame is sky.
-    const MaterialId skyMaterial = *r.CreateMaterial({"Sky"}).value;
+    const MaterialId skyMaterial = r.CreateMaterial({"Sky"}).Value();
     TextureDesc sd = td;
     sd.width = sd.height = 2;
     const TextureId skyTexture =
-        *r.CreateTexture(sd, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
-                                                       0, 0, 255, 255, 255, 255, 0, 255})
-             .value;
+        r.CreateTexture(sd, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
+                                                      0, 0, 255, 255, 255, 255, 0, 255})
+            .Value();
     r.SetTexture(skyMaterial, kMainTexture, skyTexture);
     FrameDesc skyFrame = frame;
     skyFrame.skyMaterial = skyMaterial;
@@ -182,7 +182,7 @@ TEST_F(RenderedSceneTest, PrimitivesLineParticlesAndScreenQuad) {
     EXPECT_TRUE(Near(sky.At(kW - 30, 30), {255, 255, 0}, 1)) << Show(sky.At(kW - 30, 30));
 
     // The same box drawn into an offscreen target of another size reads back from that target.
-    const RenderTargetId target = *r.CreateRenderTarget(64, 48).value;
+    const RenderTargetId target = r.CreateRenderTarget(64, 48).Value();
     FrameDesc offscreen = frame;
     offscreen.target = target;
     offscreen.camera.position = {0, 0, -3};
@@ -201,9 +201,9 @@ TEST_F(RenderedSceneTest, PrimitivesLineParticlesAndScreenQuad) {
     const std::string path = std::string(VELMORA_BINARY_DIR) + "/render_gl_test.png";
     ASSERT_TRUE(r.SaveScreenshotPng(path));
     const auto png = LoadPng(path);
-    ASSERT_TRUE(png.Ok()) << png.error;
-    EXPECT_EQ(png.value->At(30, 0), sky.At(30, kH - 1));
-    EXPECT_EQ(png.value->At(30, kH - 1), sky.At(30, 0));
+    ASSERT_TRUE(png.Ok()) << png.Error().What();
+    EXPECT_EQ(png.Value().At(30, 0), sky.At(30, kH - 1));
+    EXPECT_EQ(png.Value().At(30, kH - 1), sky.At(30, 0));
 }
 
 // Native pointer events arrive in the game's pixel space: origin at the bottom-left, y up.

@@ -7,9 +7,9 @@ namespace {
 
 TEST(RendererTest, StaleIdsAreDetectedAfterTheSlotIsReused) {
     auto r = CreateNullRenderer();
-    const MeshId first = *r->CreateMesh(primitives::Box()).value;
+    const MeshId first = r->CreateMesh(primitives::Box()).Value();
     EXPECT_TRUE(r->DestroyMesh(first));
-    const MeshId second = *r->CreateMesh(primitives::Quad()).value;
+    const MeshId second = r->CreateMesh(primitives::Quad()).Value();
     EXPECT_EQ(second.index, first.index);  // the slot is reused...
     EXPECT_FALSE(r->IsAlive(first));       // ...but the old id does not reach it
     EXPECT_FALSE(r->UpdateMesh(first, primitives::Box()));
@@ -22,7 +22,7 @@ TEST(RendererTest, StaleIdsAreDetectedAfterTheSlotIsReused) {
 
 TEST(RendererTest, ClonedMaterialsChangeIndependently) {
     auto r = CreateNullRenderer();
-    const MaterialId shared = *r->CreateMaterial({"Planet/Hull"}).value;
+    const MaterialId shared = r->CreateMaterial({"Planet/Hull"}).Value();
     r->SetFloat(shared, "_SliceRange", 7.5f);
     const MaterialId own = r->CloneMaterial(shared);
     r->SetFloat(shared, "_SliceRange", 8.8f);
@@ -33,7 +33,7 @@ TEST(RendererTest, ClonedMaterialsChangeIndependently) {
     // Unset properties read the shader's defaults.
     EXPECT_GT(r->GetFloat(own, "_GlowEdge"), 0.0f);
     EXPECT_FALSE(r->CreateMaterial({"Legacy/Bumped"}).Ok());
-    EXPECT_NE(r->CreateMaterial({"Legacy/Bumped"}).error.find("Legacy/Bumped"), std::string::npos);
+    EXPECT_NE(r->CreateMaterial({"Legacy/Bumped"}).Error().What().find("Legacy/Bumped"), std::string::npos);
 }
 
 // A heating planet's skin fades through its main colour's alpha, and only then blends.
@@ -66,7 +66,7 @@ TEST(RendererTest, TextureRectsOutsideTheTextureAreRefused) {
     TextureDesc d;
     d.width = 8;
     d.height = 4;
-    const TextureId t = *r->CreateTexture(d).value;
+    const TextureId t = r->CreateTexture(d).Value();
     std::vector<std::uint8_t> px(4 * 4 * 4, 255);
     EXPECT_TRUE(r->UpdateTextureRect(t, 4, 0, 4, 4, px));
     EXPECT_FALSE(r->UpdateTextureRect(t, 5, 0, 4, 4, px));
@@ -76,7 +76,7 @@ TEST(RendererTest, TextureRectsOutsideTheTextureAreRefused) {
     EXPECT_TRUE(r->UpdateTextureRect(t, 0, 0, 4, 4, wide, 8));
     EXPECT_FALSE(r->CreateTexture(d, std::vector<std::uint8_t>(3)).Ok());
 
-    const RenderTargetId rt = *r->CreateRenderTarget(16, 16).value;
+    const RenderTargetId rt = r->CreateRenderTarget(16, 16).Value();
     const TextureId rtColor = r->RenderTargetTexture(rt);
     EXPECT_FALSE(r->DestroyTexture(rtColor));  // it goes with its target
     EXPECT_EQ(r->LiveResourceReport(), "1 texture, 1 render target");

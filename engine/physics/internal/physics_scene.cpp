@@ -55,8 +55,8 @@ PhysicsScene::PhysicsScene(const LayerCollisionMatrix& matrix)
     : matrix_(matrix), bullet_(std::make_unique<BulletWorld>()) {}
 
 PhysicsScene::~PhysicsScene() {
-    bodies_.ForEach([&](std::uint32_t, BodyRecord& b) { RemoveFromWorld(b); });
-    colliders_.ForEach([&](std::uint32_t, ColliderRecord& c) { DropOwnObject(c); });
+    bodies_.ForEach([&](auto, BodyRecord& b) { RemoveFromWorld(b); });
+    colliders_.ForEach([&](auto, ColliderRecord& c) { DropOwnObject(c); });
 }
 
 // --- registration ---
@@ -73,8 +73,8 @@ void PhysicsScene::AddBody(Rigidbody& component, PhysicsBody& body, GameObject& 
 }
 
 void PhysicsScene::RemoveBody(PhysicsBody& body) {
-    std::unique_ptr<BodyRecord> rec = bodies_.Remove(body.slot_);
-    body.slot_.Reset();
+    std::unique_ptr<BodyRecord> rec = bodies_.Take(body.slot_);
+    body.slot_ = PhysicsBodyId{};
     if (!rec) return;
     RemoveFromWorld(*rec);
     // Its colliders are nobody's until the next resolve finds them a body (or leaves them static).
@@ -104,14 +104,14 @@ void PhysicsScene::AddCollider(Collider& component, PhysicsCollider& collider, G
         rec->trigger = false;
     }
     collider.slot_ = colliders_.Add(std::move(rec));
-    if (planet) planets_.push_back(collider.slot_.index);
+    if (planet) planets_.push_back(collider.slot_.get().index);
     topologyDirty_ = true;
 }
 
 void PhysicsScene::RemoveCollider(PhysicsCollider& collider) {
-    std::unique_ptr<ColliderRecord> rec = colliders_.Remove(collider.slot_);
-    std::uint32_t slot = collider.slot_.index;
-    collider.slot_.Reset();
+    std::unique_ptr<ColliderRecord> rec = colliders_.Take(collider.slot_);
+    std::uint32_t slot = collider.slot_.get().index;
+    collider.slot_ = PhysicsColliderId{};
     if (!rec) return;
     if (rec->role == ColliderRole::Solid)
         if (BodyRecord* b = bodies_.At(rec->body)) b->dirty = true;
@@ -147,8 +147,9 @@ void PhysicsScene::ResolveAttachments() {
     // The objects carrying a body in the simulation (the first one registered, should an object
     // carry two).
     std::unordered_map<const GameObject*, std::uint32_t> bodyOn;
-    bodies_.ForEach([&](std::uint32_t slot, BodyRecord& b) { bodyOn.emplace(b.object, slot); });
-    colliders_.ForEach([&](std::uint32_t slot, ColliderRecord& c) {
+    bodies_.ForEach([&](auto id, BodyRecord& b) { bodyOn.emplace(b.object, id.index); });
+    colliders_.ForEach([&](auto id, ColliderRecord& c) {
+        const std::uint32_t slot = id.index;
         if (c.role == ColliderRole::Planet) return;
         std::uint32_t body = kNoBody;
         // The nearest body in the simulation, on the collider's object or above it.
@@ -165,7 +166,8 @@ void PhysicsScene::ResolveAttachments() {
         }
         if (body != kNoBody) (c.trigger ? lists[body].second : lists[body].first).push_back(slot);
     });
-    bodies_.ForEach([&](std::uint32_t slot, BodyRecord& b) {
+    bodies_.ForEach([&](auto id, BodyRecord& b) {
+        const std::uint32_t slot = id.index;
         auto& [solids, triggers] = lists[slot];
         if (solids != b.solids) {
             b.solids = std::move(solids);
@@ -190,12 +192,12 @@ void PhysicsScene::RemoveFromWorld(BodyRecord& b) {
 void PhysicsScene::Sync(bool forStep) {
     if (filtersDirty_) {
         // New layer rules: every Bullet object is paired again from scratch.
-        colliders_.ForEach([&](std::uint32_t, ColliderRecord& c) { DropOwnObject(c); });
-        bodies_.ForEach([&](std::uint32_t, BodyRecord& b) { b.dirty = true; });
+        colliders_.ForEach([&](auto, ColliderRecord& c) { DropOwnObject(c); });
+        bodies_.ForEach([&](auto, BodyRecord& b) { b.dirty = true; });
         filtersDirty_ = false;
     }
     // Layer and trigger changes made by scripts since the last sync.
-    colliders_.ForEach([&](std::uint32_t, ColliderRecord& c) {
+    colliders_.ForEach([&](auto, ColliderRecord& c) {
         int layer = c.object->layer();
         if (c.role == ColliderRole::Planet) {
             c.layer = layer;
@@ -213,8 +215,9 @@ void PhysicsScene::Sync(bool forStep) {
         }
     });
     if (topologyDirty_) ResolveAttachments();
-    colliders_.ForEach([&](std::uint32_t slot, ColliderRecord& c) { SyncCollider(slot, c); });
-    bodies_.ForEach([&](std::uint32_t slot, BodyRecord& b) {
+    colliders_.ForEach([&](auto id, ColliderRecord& c) { SyncCollider(id.index, c); });
+    bodies_.ForEach([&](auto id, BodyRecord& b) {
+        const std::uint32_t slot = id.index;
         if (b.dirty || b.kinematic != b.state->isKinematic || b.mass != std::max(b.state->mass, 1e-4f) ||
             b.continuous != (b.state->collisionDetectionMode == CollisionDetectionMode::Continuous))
             RebuildBody(slot, b);
@@ -378,7 +381,7 @@ void PhysicsScene::SyncBody(BodyRecord& b, bool forStep) {
 
 void PhysicsScene::Step(float dt, Vector3 gravity, std::vector<BeginReport>& begins) {
     Sync(true);
-    bodies_.ForEach([&](std::uint32_t, BodyRecord& b) {
+    bodies_.ForEach([&](auto, BodyRecord& b) {
         const Transform& t = b.object->transform();
         if (b.kinematic) {
             b.prePosition = b.fresh ? t.position() : b.lastPosition;
@@ -403,7 +406,7 @@ void PhysicsScene::Step(float dt, Vector3 gravity, std::vector<BeginReport>& beg
 
     touchingNow_.clear();
     CollectBulletContacts(begins);
-    bodies_.ForEach([&](std::uint32_t, BodyRecord& b) {
+    bodies_.ForEach([&](auto, BodyRecord& b) {
         SweepPlanets(b, begins);
         Transform& t = b.object->transform();
         if (b.kinematic) {

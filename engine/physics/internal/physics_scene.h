@@ -10,9 +10,10 @@
 
 #include "engine/core/layer_mask.h"
 #include "engine/core/math.h"
-#include "engine/physics/internal/slot_map.h"
+#include "engine/core/slot_pool.h"
 #include "engine/physics/internal/world_shape.h"
 #include "engine/physics/layer_collision_matrix.h"
+#include "engine/physics/physics_slot.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 
@@ -188,8 +189,8 @@ class PhysicsScene {
 
     const LayerCollisionMatrix& matrix_;
     std::unique_ptr<BulletWorld> bullet_;
-    SlotMap<BodyRecord> bodies_;
-    SlotMap<ColliderRecord> colliders_;
+    SlotPool<PhysicsBodyTag, BodyRecord> bodies_;
+    SlotPool<PhysicsColliderTag, ColliderRecord> colliders_;
     std::vector<std::uint32_t> planets_;                      // collider slots of planet colliders
     std::vector<std::unique_ptr<btCollisionShape>> retired_;  // freed once no compound holds them
     std::unordered_set<std::uint64_t> touching_;              // pairs touching after the last step

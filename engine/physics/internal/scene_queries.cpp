@@ -92,7 +92,7 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 dir, flo
 void PhysicsScene::OverlapSphere(Vector3 centre, float radius, LayerMask mask, TriggerQuery triggers,
                                  std::vector<Collider*>& out, bool firstOnly) {
     Sync();
-    colliders_.ForEach([&](std::uint32_t, const ColliderRecord& c) {
+    colliders_.ForEach([&](auto, const ColliderRecord& c) {
         if (firstOnly && !out.empty()) return;
         if (!mask.Contains(c.layer) || (c.trigger && triggers == TriggerQuery::Ignore)) return;
         bool touches = c.role == ColliderRole::Planet

@@ -103,15 +103,14 @@ void SetVertexLayout() {
 
 // ---- creation ----
 
-RenderResult<std::unique_ptr<Renderer>> CreateGlRenderer(GlSurface& surface) {
+Result<std::unique_ptr<Renderer>> CreateGlRenderer(GlSurface& surface) {
     return GlRenderer::Create(surface);
 }
 
-RenderResult<std::unique_ptr<Renderer>> GlRenderer::Create(GlSurface& surface) {
+Result<std::unique_ptr<Renderer>> GlRenderer::Create(GlSurface& surface) {
     std::unique_ptr<GlRenderer> r(new GlRenderer(surface));
-    if (std::string error = r->Init(); !error.empty())
-        return RenderResult<std::unique_ptr<Renderer>>::Fail(error);
-    return {std::unique_ptr<Renderer>(std::move(r)), {}};
+    if (std::string error = r->Init(); !error.empty()) return Result<std::unique_ptr<Renderer>>::Fail(error);
+    return std::unique_ptr<Renderer>(std::move(r));
 }
 
 GlRenderer::GlRenderer(GlSurface& surface) : surface_(surface) {}

@@ -13,7 +13,7 @@ class TextAtlas;
 
 class GlRenderer final : public Renderer {
   public:
-    static RenderResult<std::unique_ptr<Renderer>> Create(GlSurface& surface);
+    static Result<std::unique_ptr<Renderer>> Create(GlSurface& surface);
     ~GlRenderer() override;
     [[nodiscard]] bool IsNull() const override { return false; }
 
