@@ -38,7 +38,7 @@ struct PendingEvent {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    Impl(const LayerCollisionMatrix& matrix, Log& worldLog) : scene(matrix), log(worldLog) {}
+    Impl(const LayerCollisionMatrix& matrix, Log& worldLog) : scene(matrix, worldLog), log(worldLog) {}
     physics_detail::PhysicsScene scene;
     Log& log;
     std::vector<BeginReport> begins;

@@ -170,5 +170,23 @@ TEST_F(EventsTest, HiddenReceiverHearsNothing) {
     EXPECT_TRUE(log->collisions.empty());
 }
 
+TEST_F(EventsTest, AHandlerThatThrowsAnythingIsLoggedAndTheOthersStillHear) {
+    GameObject* ground = Object("Ground", {0, -0.5f, 0});
+    Box(ground, {10, 1, 10});
+    GameObject* ball = Object("Ball", {0, 0.6f, 0});
+    Rigidbody* rb = Body(ball, false, false);
+    Sphere(ball, 0.5f);
+    rb->velocity = {0, -5, 0};
+    auto* thrower = ball->AddComponent<ContactRecorder>();
+    thrower->onContact = [](ContactRecorder&) { throw 7; };  // not a std::exception
+    auto* log = ball->AddComponent<ContactRecorder>();
+
+    Frames(30);
+    EXPECT_EQ(log->collisions.size(), 1u);
+    EXPECT_EQ(world.handlerFailures(), 1);
+    EXPECT_EQ(world.log().Lines(LogLevel::Error),
+              (std::vector<std::string>{"OnCollisionEnter failed: unknown exception"}));
+}
+
 }  // namespace
 }  // namespace velmora::test

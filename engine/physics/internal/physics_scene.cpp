@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/bullet_world.h"
 #include "engine/physics/physics_body.h"
@@ -51,8 +52,8 @@ bool Moved(Vector3 p, Quaternion q, Vector3 lastP, Quaternion lastQ) {
 
 }  // namespace
 
-PhysicsScene::PhysicsScene(const LayerCollisionMatrix& matrix)
-    : matrix_(matrix), bullet_(std::make_unique<BulletWorld>()) {}
+PhysicsScene::PhysicsScene(const LayerCollisionMatrix& matrix, Log& log)
+    : matrix_(matrix), log_(log), bullet_(std::make_unique<BulletWorld>()) {}
 
 PhysicsScene::~PhysicsScene() {
     bodies_.ForEach([&](auto, BodyRecord& b) { RemoveFromWorld(b); });
@@ -247,7 +248,8 @@ void PhysicsScene::SyncCollider(std::uint32_t slot, ColliderRecord& c) {
 
     if (c.role == ColliderRole::Solid) {
         BodyRecord* b = bodies_.At(c.body);
-        if (!b) return;
+        // Attachments are resolved before colliders sync: a solid collider's body exists.
+        VELMORA_CHECK(log_, b != nullptr);
         if (reshaped) b->dirty = true;
         if (!b->dirty && b->compound && c.child >= 0 && c.child < b->compound->getNumChildShapes()) {
             const Transform& t = b->object->transform();

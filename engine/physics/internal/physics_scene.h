@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/layer_mask.h"
+#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/slot_pool.h"
 #include "engine/physics/internal/world_shape.h"
@@ -128,7 +129,8 @@ struct BodyMove {
 
 class PhysicsScene {
   public:
-    explicit PhysicsScene(const LayerCollisionMatrix& matrix);
+    // Faults found while simulating (a record that lost its partner) are written to log.
+    PhysicsScene(const LayerCollisionMatrix& matrix, Log& log);
     ~PhysicsScene();
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
@@ -188,6 +190,7 @@ class PhysicsScene {
     void ForgetPairsOf(std::uint32_t colliderId);
 
     const LayerCollisionMatrix& matrix_;
+    Log& log_;
     std::unique_ptr<BulletWorld> bullet_;
     SlotPool<PhysicsBodyTag, BodyRecord> bodies_;
     SlotPool<PhysicsColliderTag, ColliderRecord> colliders_;
