@@ -79,7 +79,7 @@ Result<std::string> RenderModelTo2D::RenderTemplate(World& world, const std::str
     GameObject* tpl = resources->LoadTemplate(templatePath);
     if (!tpl) return Result<std::string>::Fail("no template at \"" + templatePath + "\"");
     auto target = renderer->CreateRenderTarget(size, size);
-    if (!target.Ok()) return Result<std::string>::Fail(target.error);
+    if (!target.Ok()) return target.Error();
 
     GameObject* model = world.CreateObject("RenderModel");
     CopyMeshes(world, *tpl, &model->transform());
@@ -106,7 +106,7 @@ Result<std::string> RenderModelTo2D::RenderTemplate(World& world, const std::str
     }
     if (!any) {
         world.Destroy(model);
-        renderer->DestroyRenderTarget(*target.value);
+        renderer->DestroyRenderTarget(target.Value());
         return Result<std::string>::Fail("\"" + templatePath + "\" shows no mesh to draw");
     }
     GameObject* eye = world.CreateObject("RenderModelCamera");
@@ -121,14 +121,14 @@ Result<std::string> RenderModelTo2D::RenderTemplate(World& world, const std::str
     camera->farClipPlane = radius * 4.0f + 2.0f;
     camera->SetEnabled(false);  // drawn into the target only, never the window's main camera
 
-    scene->RenderTo(*camera, *target.value);
+    scene->RenderTo(*camera, target.Value());
     RenderModelTo2D* writer = eye->AddComponent<RenderModelTo2D>();
-    writer->_renderTexture = *target.value;
+    writer->_renderTexture = target.Value();
     writer->filename = name;
     Result<std::string> written = writer->StartRender();
     world.Destroy(eye);
     world.Destroy(model);
-    renderer->DestroyRenderTarget(*target.value);
+    renderer->DestroyRenderTarget(target.Value());
     return written;
 }
 

@@ -122,8 +122,8 @@ Result<Image> UltilsFuntion::ReadPixels(const Texture& t) {
         image.rgba = t.pixels;
     } else if (!t.file.empty()) {
         auto loaded = LoadPng(t.file);
-        if (!loaded.Ok()) return Result<Image>::Fail(loaded.error);
-        image = std::move(*loaded.value);
+        if (!loaded.Ok()) return loaded.Error();
+        image = std::move(loaded).Value();
     } else {
         return Result<Image>::Fail("texture \"" + t.path + "\" has no pixels");
     }

@@ -27,8 +27,8 @@ TEST(RenderModelTest, WeaponTemplateBecomesAPngOfTheAskedSize) {
                           dir.string() + ".log"),
               0);
     auto png = LoadPng((dir / "RenderModel/bigrocket.png").string());
-    ASSERT_TRUE(png.Ok()) << png.error;
-    const Image& img = *png.value;
+    ASSERT_TRUE(png.Ok()) << png.Error().What();
+    const Image& img = png.Value();
     ASSERT_EQ(img.width, 96);
     ASSERT_EQ(img.height, 96);
     int drawn = 0, clear = 0, red = 0;
