@@ -2,6 +2,7 @@
 // The app's side of the ads: the desktop SDK's definition from the settings, and the "ads" part of
 // the state dump. Neither carries an identifier or the SDK key.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/fields.h"
 

@@ -123,7 +123,7 @@ JsonFile ParseJson(const std::string& text, const std::string& name) {
     out.name = name;
     // A syntax error is located by the regular parser, which reports the byte it stopped at.
     try {
-        (void)Json::parse(text);
+        [[maybe_unused]] Json parsed = Json::parse(text);
     } catch (const Json::parse_error& e) {
         size_t upto = std::min<size_t>(e.byte, text.size());
         int line =

@@ -1,6 +1,7 @@
 #pragma once
 // A JSON data file read with the line of every value, so load errors can name file and line.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 

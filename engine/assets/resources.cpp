@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/json_file.h"
+
 namespace velmora {
 
 namespace fs = std::filesystem;

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "engine/assets/component_registry.h"
-#include "engine/assets/json_file.h"
 #include "engine/core/world.h"
 
 namespace velmora {
+
+struct JsonFile;
 
 // An asynchronous load: done in a later frame (or at once when the asset was already loaded).
 struct ResourceRequest {

@@ -3,6 +3,7 @@
 // (for the state dump and tests), written to the log as one line, "Analytics: <name> <parameters as
 // JSON>", and handed to the sink when there is one (the desktop's keeps them as JSON lines in the
 // player's data folder, engine/storage/analytics_sink.h). Nothing is sent over the network.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -165,7 +165,7 @@ const TypeInfo& BuildType(const char* name) {
 template <class T>
 struct FieldTraits<ComponentRef<T>> {
     static void FromJson(ComponentRef<T>& o, const Json& v, const FieldContext& c);
-    static Json ToJson(const ComponentRef<T>& v);
+    static void ToJson(const ComponentRef<T>& v, Json& out);
     static void Remap(ComponentRef<T>& v, const RefRemapper& m);
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 
@@ -181,9 +182,9 @@ void FieldTraits<ObjectRef>::FromJson(ObjectRef& o, const Json& v, const FieldCo
     o = ObjectRef(c.ResolvePath(v.get<std::string>()));
 }
 
-Json FieldTraits<ObjectRef>::ToJson(const ObjectRef& v) {
+void FieldTraits<ObjectRef>::ToJson(const ObjectRef& v, Json& out) {
     GameObject* g = v.Get();
-    return g ? Json(g->name()) : Json(nullptr);
+    out = g ? Json(g->name()) : Json(nullptr);
 }
 
 void FieldTraits<ObjectRef>::Remap(ObjectRef& v, const RefRemapper& m) {

@@ -5,12 +5,12 @@
 //
 // and the template loader (JSON), the CSV reader (text cells) and the state dump all use that list.
 // How one value kind converts is a FieldTraits<V> specialisation; areas add their own (materials,
-// curves, ...) next to the type.
+// curves, ...) next to the type. Conversions reach JSON values through json_access, so this header
+// needs only the JSON library's forward declarations.
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,12 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/json_access.h"
 #include "engine/core/math.h"
 #include "engine/core/object_ref.h"
 
 namespace velmora {
-
-using Json = nlohmann::json;
 
 // A bad value in a data file. The message already names the file, the line and the field.
 class LoadError : public std::runtime_error {
@@ -113,30 +112,32 @@ const char* JsonKind(const Json& v);
 template <>
 struct FieldTraits<bool> {
     static void FromJson(bool& out, const Json& v, const FieldContext& c) {
-        if (!v.is_boolean()) c.Fail(std::string("expected true or false, got ") + fields_detail::JsonKind(v));
-        out = v.get<bool>();
+        if (!json_access::IsBoolean(v))
+            c.Fail(std::string("expected true or false, got ") + fields_detail::JsonKind(v));
+        out = json_access::GetBool(v);
     }
     static void FromText(bool& out, std::string_view s) {
         if (!fields_detail::ParseBool(s, out)) fields_detail::BadCell(s, "a boolean");
     }
-    static Json ToJson(const bool& v) { return v; }
+    static void ToJson(const bool& v, Json& out) { json_access::SetBool(out, v); }
 };
 
 template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static void FromJson(I& out, const Json& v, const FieldContext& c) {
-        if (!v.is_number()) c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
-        if (v.is_number_float()) {
-            double r = RoundHalfEven(v.get<double>());
+        if (!json_access::IsNumber(v))
+            c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
+        if (json_access::IsNumberFloat(v)) {
+            double r = RoundHalfEven(json_access::GetDouble(v));
             if (!fields_detail::InLongLongRange(r) || !std::in_range<I>(static_cast<long long>(r)))
                 c.Fail("the number is out of the field's range");
             out = static_cast<I>(r);
-        } else if (v.is_number_unsigned()) {
-            auto u = v.get<std::uint64_t>();
+        } else if (json_access::IsNumberUnsigned(v)) {
+            auto u = json_access::GetUint64(v);
             if (!std::in_range<I>(u)) c.Fail("the number is out of the field's range");
             out = static_cast<I>(u);
         } else {
-            auto n = v.get<std::int64_t>();
+            auto n = json_access::GetInt64(v);
             if (!std::in_range<I>(n)) c.Fail("the number is out of the field's range");
             out = static_cast<I>(n);
         }
@@ -146,29 +147,39 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
         if (!std::in_range<I>(v)) fields_detail::BadCell(s, "an integer in range");
         out = static_cast<I>(v);
     }
-    static Json ToJson(const I& v) { return v; }
+    static void ToJson(const I& v, Json& out) {
+        if constexpr (std::is_signed_v<I>)
+            json_access::SetInt64(out, v);
+        else
+            json_access::SetUint64(out, v);
+    }
 };
 
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void FromJson(F& out, const Json& v, const FieldContext& c) {
-        if (!v.is_number()) c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
-        out = v.get<F>();
+        if (!json_access::IsNumber(v))
+            c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
+        if constexpr (std::is_same_v<F, float>)
+            out = json_access::GetFloat(v);
+        else
+            out = static_cast<F>(json_access::GetDouble(v));
     }
     static void FromText(F& out, std::string_view s) {
         out = static_cast<F>(fields_detail::ParseFloatCell(s));
     }
-    static Json ToJson(const F& v) { return v; }
+    static void ToJson(const F& v, Json& out) { json_access::SetDouble(out, static_cast<double>(v)); }
 };
 
 template <>
 struct FieldTraits<std::string> {
     static void FromJson(std::string& out, const Json& v, const FieldContext& c) {
-        if (!v.is_string()) c.Fail(std::string("expected a string, got ") + fields_detail::JsonKind(v));
-        out = v.get<std::string>();
+        if (!json_access::IsString(v))
+            c.Fail(std::string("expected a string, got ") + fields_detail::JsonKind(v));
+        out = json_access::GetString(v);
     }
     static void FromText(std::string& out, std::string_view s) { out = std::string(s); }
-    static Json ToJson(const std::string& v) { return v; }
+    static void ToJson(const std::string& v, Json& out) { json_access::SetString(out, v); }
 };
 
 template <NamedEnum E>
@@ -182,29 +193,31 @@ struct FieldTraits<E> {
         return false;
     }
     static void FromJson(E& out, const Json& v, const FieldContext& c) {
-        if (v.is_number_integer()) {
-            out = static_cast<E>(v.get<int>());
-        } else if (!v.is_string() || !FromName(out, v.get<std::string>())) {
-            c.Fail("not a member name: " + v.dump());
+        if (json_access::IsNumberInteger(v)) {
+            out = static_cast<E>(json_access::GetInt(v));
+        } else if (!json_access::IsString(v) || !FromName(out, json_access::GetString(v))) {
+            c.Fail("not a member name: " + json_access::Dump(v));
         }
     }
     static void FromText(E& out, std::string_view s) {
         if (!FromName(out, s)) fields_detail::BadCell(s, "a member name");
     }
-    static Json ToJson(const E& v) {
+    static void ToJson(const E& v, Json& out) {
         for (auto& [value, name] : EnumNames<E>::values)
-            if (value == v) return name;
-        return static_cast<int>(v);
+            if (value == v) return json_access::SetString(out, name);
+        json_access::SetInt64(out, static_cast<int>(v));
     }
 };
 
 template <int N>
 struct FloatArrayTraits {
     static void Read(float* out, const Json& v, const FieldContext& c) {
-        if (!v.is_array() || v.size() != N) c.Fail("expected an array of " + std::to_string(N) + " numbers");
+        if (!json_access::IsArray(v) || json_access::Size(v) != N)
+            c.Fail("expected an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
-            if (!v[i].is_number()) c.Fail("expected numbers in the array");
-            out[i] = v[i].get<float>();
+            const Json& e = json_access::At(v, static_cast<std::size_t>(i));
+            if (!json_access::IsNumber(e)) c.Fail("expected numbers in the array");
+            out[i] = json_access::GetFloat(e);
         }
     }
     static void ReadText(float* out, std::string_view s) {
@@ -220,7 +233,7 @@ struct FieldTraits<Vector2> {
         FloatArrayTraits<2>::Read(&o.x, v, c);
     }
     static void FromText(Vector2& o, std::string_view s) { FloatArrayTraits<2>::ReadText(&o.x, s); }
-    static Json ToJson(const Vector2& v) { return Json::array({v.x, v.y}); }
+    static void ToJson(const Vector2& v, Json& out) { json_access::SetFloats(out, &v.x, 2); }
 };
 template <>
 struct FieldTraits<Vector3> {
@@ -228,7 +241,7 @@ struct FieldTraits<Vector3> {
         FloatArrayTraits<3>::Read(&o.x, v, c);
     }
     static void FromText(Vector3& o, std::string_view s) { FloatArrayTraits<3>::ReadText(&o.x, s); }
-    static Json ToJson(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+    static void ToJson(const Vector3& v, Json& out) { json_access::SetFloats(out, &v.x, 3); }
 };
 // Rotations in data are Euler degrees.
 template <>
@@ -243,9 +256,9 @@ struct FieldTraits<Quaternion> {
         FloatArrayTraits<3>::ReadText(&e.x, s);
         o = Euler(e);
     }
-    static Json ToJson(const Quaternion& q) {
+    static void ToJson(const Quaternion& q, Json& out) {
         Vector3 e = EulerAngles(q);
-        return Json::array({e.x, e.y, e.z});
+        json_access::SetFloats(out, &e.x, 3);
     }
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
@@ -253,7 +266,7 @@ template <>
 struct FieldTraits<Color> {
     static void FromJson(Color& o, const Json& v, const FieldContext& c);
     static void FromText(Color& o, std::string_view s);
-    static Json ToJson(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+    static void ToJson(const Color& v, Json& out) { json_access::SetFloats(out, &v.r, 4); }
 };
 template <>
 struct FieldTraits<Color32> {
@@ -267,22 +280,25 @@ struct FieldTraits<Color32> {
         FieldTraits<Color>::FromText(f, s);
         o = ToColor32(f);
     }
-    static Json ToJson(const Color32& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+    static void ToJson(const Color32& v, Json& out) {
+        json_access::SetArray(out);
+        for (auto channel : {v.r, v.g, v.b, v.a}) json_access::SetUint64(json_access::Append(out), channel);
+    }
 };
 
 template <class V>
 struct FieldTraits<std::vector<V>> {
     static void FromJson(std::vector<V>& out, const Json& v, const FieldContext& c) {
-        if (!v.is_array()) c.Fail("expected an array");
+        if (!json_access::IsArray(v)) c.Fail("expected an array");
         out.clear();
-        out.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
+        out.resize(json_access::Size(v));
+        for (size_t i = 0; i < out.size(); ++i) {
             if constexpr (std::is_same_v<V, bool>) {
                 bool b = false;
-                FieldTraits<bool>::FromJson(b, v[i], c);
+                FieldTraits<bool>::FromJson(b, json_access::At(v, i), c);
                 out[i] = b;
             } else {
-                FieldTraits<V>::FromJson(out[i], v[i], c);
+                FieldTraits<V>::FromJson(out[i], json_access::At(v, i), c);
             }
         }
     }
@@ -298,15 +314,14 @@ struct FieldTraits<std::vector<V>> {
             out.push_back(std::move(value));
         }
     }
-    static Json ToJson(const std::vector<V>& v) {
-        Json a = Json::array();
+    static void ToJson(const std::vector<V>& v, Json& out) {
+        json_access::SetArray(out);
         for (const auto& e : v) {
             if constexpr (std::is_same_v<V, bool>)
-                a.push_back(static_cast<bool>(e));
+                json_access::SetBool(json_access::Append(out), static_cast<bool>(e));
             else
-                a.push_back(FieldTraits<V>::ToJson(e));
+                FieldTraits<V>::ToJson(e, json_access::Append(out));
         }
-        return a;
     }
     static void Remap(std::vector<V>& v, const RefRemapper& m) {
         if constexpr (requires(V & e) { FieldTraits<V>::Remap(e, m); })
@@ -317,30 +332,30 @@ struct FieldTraits<std::vector<V>> {
 template <>
 struct FieldTraits<ObjectRef> {
     static void FromJson(ObjectRef& o, const Json& v, const FieldContext& c);
-    static Json ToJson(const ObjectRef& v);
+    static void ToJson(const ObjectRef& v, Json& out);
     static void Remap(ObjectRef& v, const RefRemapper& m);
 };
 
 template <>
 struct FieldTraits<TemplateRef> {
     static void FromJson(TemplateRef& o, const Json& v, const FieldContext& c);
-    static Json ToJson(const TemplateRef& v) { return v.path; }
+    static void ToJson(const TemplateRef& v, Json& out) { json_access::SetString(out, v.path); }
 };
 
 template <class T>
 struct FieldTraits<AssetRef<T>> {
     static void FromJson(AssetRef<T>& o, const Json& v, const FieldContext& c) {
-        if (v.is_null()) {
+        if (json_access::IsNull(v)) {
             o = {};
             return;
         }
-        if (!v.is_string()) c.Fail("expected a resource path");
-        o.path = v.get<std::string>();
+        if (!json_access::IsString(v)) c.Fail("expected a resource path");
+        o.path = json_access::GetString(v);
         o.asset =
             std::static_pointer_cast<T>(c.resolver ? c.resolver->LoadAsset(typeid(T), o.path) : nullptr);
         if (!o.asset) c.Fail("no resource at \"" + o.path + "\"");
     }
-    static Json ToJson(const AssetRef<T>& v) { return v.path; }
+    static void ToJson(const AssetRef<T>& v, Json& out) { json_access::SetString(out, v.path); }
 };
 
 // Component references are declared in component.h (they need the component type).
@@ -351,7 +366,7 @@ struct FieldInfo {
     std::function<void(void*, const Json&, const FieldContext&)> fromJson;
     std::function<void(void*, std::string_view)> fromText;  // null: not readable from a text cell
     std::function<void(void*, const RefRemapper&)> remap;   // null: holds no scene references
-    std::function<Json(const void*)> toJson;
+    std::function<void(const void*, Json&)> toJson;
 };
 
 template <class T>
@@ -372,8 +387,8 @@ class FieldList {
             f.remap = [member](void* o, const RefRemapper& m) {
                 FieldTraits<V>::Remap(static_cast<T*>(o)->*member, m);
             };
-        f.toJson = [member](const void* o) {
-            return FieldTraits<V>::ToJson(static_cast<const T*>(o)->*member);
+        f.toJson = [member](const void* o, Json& out) {
+            FieldTraits<V>::ToJson(static_cast<const T*>(o)->*member, out);
         };
         fields_.push_back(std::move(f));
         return *this;

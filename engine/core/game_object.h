@@ -137,20 +137,24 @@ ComponentRef<T>::ComponentRef(T* component)
 
 template <class T>
 void FieldTraits<ComponentRef<T>>::FromJson(ComponentRef<T>& o, const Json& v, const FieldContext& c) {
-    if (v.is_null()) {
+    if (json_access::IsNull(v)) {
         o = {};
         return;
     }
-    if (!v.is_string()) c.Fail("expected \"@path\" to an object of the tree");
-    GameObject* target = c.ResolvePath(v.get<std::string>());
+    if (!json_access::IsString(v)) c.Fail("expected \"@path\" to an object of the tree");
+    std::string path = json_access::GetString(v);
+    GameObject* target = c.ResolvePath(path);
     T* comp = target->GetComponent<T>();
-    if (!comp) c.Fail("\"" + v.get<std::string>() + "\" has no " + T::StaticType().name);
+    if (!comp) c.Fail("\"" + path + "\" has no " + T::StaticType().name);
     o = ComponentRef<T>(comp);
 }
 template <class T>
-Json FieldTraits<ComponentRef<T>>::ToJson(const ComponentRef<T>& v) {
+void FieldTraits<ComponentRef<T>>::ToJson(const ComponentRef<T>& v, Json& out) {
     auto* c = v.Get();
-    return c ? Json(c->gameObject()->name()) : Json(nullptr);
+    if (c)
+        json_access::SetString(out, c->gameObject()->name());
+    else
+        json_access::SetNull(out);
 }
 template <class T>
 void FieldTraits<ComponentRef<T>>::Remap(ComponentRef<T>& v, const RefRemapper& m) {

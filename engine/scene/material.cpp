@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/json_file.h"
 #include "engine/assets/resources.h"
 

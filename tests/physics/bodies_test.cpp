@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         // At once, every time.
         ForceCase{"Impulse", ForceMode::Impulse, 2.0f, 2, 2 * 10.0f / 2.0f},
         ForceCase{"VelocityChange", ForceMode::VelocityChange, 2.0f, 2, 2 * 10.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BodiesTest, GravityDragAndScaleShapeTheFall) {
     struct Case {

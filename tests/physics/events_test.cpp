@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"WeaponIgnoresDefault", kWeaponLayer, kDefaultLayer, false},
                       LayerCase{"DebrisTouchesNothing", kDebrisLayer, kShieldLayer, false},
                       LayerCase{"DefaultsMeet", kDefaultLayer, kDefaultLayer, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EventsTest, ShieldHitNamesTheShieldColliderAndTheShipBody) {
     UseGameLayers();
@@ -153,7 +153,7 @@ TEST_P(DespawnTest, FirstHandlerThatHidesTheObjectDropsTheRestOfTheStep) {
 INSTANTIATE_TEST_SUITE_P(Ways, DespawnTest,
                          ::testing::Values(Despawn::Keep, Despawn::Hide, Despawn::HideAndShow,
                                            Despawn::Respawn),
-                         [](const auto& info) { return std::string(DespawnName(info.param)); });
+                         [](const auto& test) { return std::string(DespawnName(test.param)); });
 
 TEST_F(EventsTest, HiddenReceiverHearsNothing) {
     GameObject* ground = Object("Ground", {0, -0.5f, 0});

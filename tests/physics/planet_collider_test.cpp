@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Movers, PlanetMoverTest,
                                            MoverCase{"TweenedTrigger", true, true, kWeaponLayer, true},
                                            MoverCase{"Bullet", false, true, kWeaponLayer, true},
                                            MoverCase{"TweenedDebris", true, false, kDebrisLayer, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlanetColliderTest, BodyRestsOnThePlanetAndSlidesAlongIt) {
     Planet();

@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"smooth keeps deep rock", VoxelModifyMode::Smooth, 15, true, true},
                       ModeCase{"rough keeps deep rock", VoxelModifyMode::Rough, 15, true, true},
                       ModeCase{"paint keeps the shape", VoxelModifyMode::SolidPaint, 7, true, false}),
-    [](const auto& info) {
-        std::string s = info.param.name;
+    [](const auto& test) {
+        std::string s = test.param.name;
         for (char& ch : s) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return s;
     });

@@ -15,7 +15,8 @@ struct Sound {
     int rate = 22050;
     std::vector<float> samples;
 
-    Sound(int rate, float seconds) : rate(rate), samples(static_cast<std::size_t>(seconds * rate)) {}
+    Sound(int sampleRate, float seconds)
+        : rate(sampleRate), samples(static_cast<std::size_t>(seconds * sampleRate)) {}
     [[nodiscard]] float Seconds() const { return static_cast<float>(samples.size()) / rate; }
     [[nodiscard]] float Time(std::size_t i) const { return static_cast<float>(i) / rate; }
 };

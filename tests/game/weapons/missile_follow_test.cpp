@@ -57,8 +57,9 @@ TEST_F(MissileFollowInGame, TurnsTowardsItsTargetAndFliesForwardAtItsSpeed) {
         } else {
             EXPECT_NEAR(Magnitude(body->velocity), follow->speed, 1e-4f);
             EXPECT_NEAR(Dot(Normalized(body->velocity), follow->currentDir), 1.0f, 1e-5f);
-            if (before > 0.999f)
+            if (before > 0.999f) {
                 EXPECT_LT(Magnitude(body->angularVelocity), 1e-4f) << "no turn when on target";
+            }
         }
         game->Seconds(0.6f);
         if (c.target) {

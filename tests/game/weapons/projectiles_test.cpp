@@ -137,10 +137,13 @@ TEST_F(Projectiles, ASmallRocketFliesStraightWithoutACurveAndBendsOutWithOne) {
         while (rocket->activeSelf() && world().time().time < 100.0) {
             Vector3 at = rocket->transform().position();
             widest = std::max(widest, OffLine(at, from, target));
-            if (f.straight && Distance(at, from) > 0.5f)
+            if (f.straight && Distance(at, from) > 0.5f) {
                 EXPECT_GT(Dot(rocket->transform().forward(), Normalized(target - from)), 0.999f)
                     << "it faces along its flight";
-            if (f.curve.x > 0.0f) EXPECT_GE(at.x, -1e-3f) << "it bends to its own side";
+            }
+            if (f.curve.x > 0.0f) {
+                EXPECT_GE(at.x, -1e-3f) << "it bends to its own side";
+            }
             game->Frames(1);
         }
         EXPECT_FALSE(rocket->activeSelf());

@@ -95,8 +95,11 @@ TEST_F(WeaponsOnPlanet, ABulletCarvesWhereItIsOrDamagesTheShieldInItsWay) {
             EXPECT_LT(volume().SolidVoxelCount(), solidBefore);
             EXPECT_EQ(decal().marks, marksBefore + 1);
             EXPECT_FLOAT_EQ(decal().radius, 1.3f);
-            for (Vector3 p : rock)
-                if (Distance(p, at) < 0.8f) EXPECT_GE(volume().SignedDistance(p), 0.0f) << p.x << "," << p.z;
+            for (Vector3 p : rock) {
+                if (Distance(p, at) < 0.8f) {
+                    EXPECT_GE(volume().SignedDistance(p), 0.0f) << p.x << "," << p.z;
+                }
+            }
         }
         if (ship) world().Destroy(ship->gameObject());
     }
