@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 namespace velmora {
@@ -117,7 +118,11 @@ std::string WriteXmlRecord(std::string_view rootName, const std::vector<FieldInf
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "utf-8";
     pugi::xml_node root = doc.append_child(std::string(rootName).c_str());
-    for (const FieldInfo& f : fields) AppendJson(root.append_child(f.name.c_str()), f.toJson(record));
+    for (const FieldInfo& f : fields) {
+        Json value;
+        f.toJson(record, value);
+        AppendJson(root.append_child(f.name.c_str()), value);
+    }
     struct Writer : pugi::xml_writer {
         std::string out;
         void write(const void* data, size_t size) override {

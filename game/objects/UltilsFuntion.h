@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,9 +191,13 @@ struct UltilsFuntion {
             auto r = std::to_chars(buf, buf + sizeof buf, v);
             return std::string(buf, r.ptr);
         } else if constexpr (NamedEnum<T>) {
-            return FieldTraits<T>::ToJson(v).template get<std::string>();
+            Json j;
+            FieldTraits<T>::ToJson(v, j);
+            return j.template get<std::string>();
         } else {
-            return FieldTraits<T>::ToJson(v).dump();
+            Json j;
+            FieldTraits<T>::ToJson(v, j);
+            return j.dump();
         }
     }
 };
