@@ -1,6 +1,7 @@
 #include "engine/anim/animation_clip.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/tween/animation_curve_field.h"
 
@@ -118,16 +119,17 @@ void FieldTraits<AnimationClip>::FromJson(AnimationClip& out, const Json& v, con
     }
 }
 
-Json FieldTraits<AnimationClip>::ToJson(const AnimationClip& clip) {
+void FieldTraits<AnimationClip>::ToJson(const AnimationClip& clip, Json& out) {
     Json curves = Json::array();
-    for (const AnimationTrack& t : clip.curves)
-        curves.push_back({{"path", t.path},
-                          {"property", t.property},
-                          {"keys", FieldTraits<AnimationCurve>::ToJson(t.curve)}});
+    for (const AnimationTrack& t : clip.curves) {
+        Json keys;
+        FieldTraits<AnimationCurve>::ToJson(t.curve, keys);
+        curves.push_back({{"path", t.path}, {"property", t.property}, {"keys", std::move(keys)}});
+    }
     Json events = Json::array();
     for (const AnimationEvent& e : clip.events)
         events.push_back({{"time", e.time}, {"function", e.function}});
-    return {{"length", clip.length}, {"loop", clip.loop}, {"curves", curves}, {"events", events}};
+    out = {{"length", clip.length}, {"loop", clip.loop}, {"curves", curves}, {"events", events}};
 }
 
 }  // namespace velmora

@@ -48,7 +48,7 @@ struct AnimationClip {
 template <>
 struct FieldTraits<AnimationClip> {
     static void FromJson(AnimationClip& out, const Json& v, const FieldContext& c);
-    static Json ToJson(const AnimationClip& clip);
+    static void ToJson(const AnimationClip& clip, Json& out);
 };
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -38,11 +39,10 @@ void FieldTraits<AnimatorState>::FromJson(AnimatorState& out, const Json& v, con
     FieldTraits<AnimationClip>::FromJson(out.clip, v["clip"], c);
 }
 
-Json FieldTraits<AnimatorState>::ToJson(const AnimatorState& s) {
-    return {{"name", s.name},
-            {"layer", s.layer},
-            {"speed", s.speed},
-            {"clip", FieldTraits<AnimationClip>::ToJson(s.clip)}};
+void FieldTraits<AnimatorState>::ToJson(const AnimatorState& s, Json& out) {
+    Json clip;
+    FieldTraits<AnimationClip>::ToJson(s.clip, clip);
+    out = {{"name", s.name}, {"layer", s.layer}, {"speed", s.speed}, {"clip", std::move(clip)}};
 }
 
 int Animator::IndexOf(std::string_view state) const {

@@ -37,7 +37,7 @@ struct AnimatorState {
 template <>
 struct FieldTraits<AnimatorState> {
     static void FromJson(AnimatorState& out, const Json& v, const FieldContext& c);
-    static Json ToJson(const AnimatorState& s);
+    static void ToJson(const AnimatorState& s, Json& out);
 };
 
 class Animator : public Component {
