@@ -95,7 +95,8 @@ void UISystem::Update() {
     if (!input) return;
     const Vector2 at = input->PointerPosition();
     if (input->PointerDownThisFrame()) PointerDown(at);
-    if (input->PointerHeld() || pointerWasHeld_) PointerMove(at);
+    // A held pointer moves every frame (standing still counts); a release may bring a last move.
+    if (input->PointerHeld() || (pointerWasHeld_ && at != lastAt_)) PointerMove(at);
     if (input->PointerUpThisFrame()) PointerUp(at);
     pointerWasHeld_ = input->PointerHeld();
 }
