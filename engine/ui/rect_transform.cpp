@@ -6,8 +6,7 @@ namespace velmora {
 
 void RectTransform::SetAnchoredPosition3D(Vector3 p) {
     anchoredPosition = {p.x, p.y};
-    Vector3 local = transform()->localPosition();
-    transform()->SetLocalPosition({local.x, local.y, p.z});
+    transform()->SetLocalPosition({0.0f, 0.0f, p.z});
 }
 
 void RectTransform::SetOffsetMin(Vector2 value) {

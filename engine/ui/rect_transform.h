@@ -4,7 +4,8 @@
 // corners moved by offsetMin/offsetMax, which are kept as the anchored position of the pivot and the
 // size difference (sizeDelta) so that moving an element never changes its size. Units are the UI
 // layer's reference units (2500 to the screen's height). The object's own local scale scales the
-// element about its pivot, and its children with it.
+// element about its pivot, and its children with it; its local position (x, y) moves it on from its
+// anchored place, which is how animations move UI elements.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -26,7 +27,7 @@ class RectTransform : public Component {
             .Add("sizeDelta", &RectTransform::sizeDelta);
     }
 
-    // The pivot's position; the z part goes to the object's local z.
+    // The pivot's position; the object's local position becomes (0, 0, z), so nothing else moves it.
     void SetAnchoredPosition3D(Vector3 p);
     [[nodiscard]] Vector2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
     [[nodiscard]] Vector2 offsetMax() const { return anchoredPosition + sizeDelta * (Vector2{1, 1} - pivot); }

@@ -61,7 +61,9 @@ UIPlacement LayerPlacement(const Canvas& canvas, Vector2 screen) {
 UIPlacement ChildPlacement(const UIPlacement& parent, const GameObject& child) {
     UIPlacement p = parent;
     if (const auto* rt = child.GetComponent<RectTransform>()) {
-        const Vector2 pivot = rt->PivotIn(parent.local);
+        // The object's local position moves it on from its anchored place (animations move UI so).
+        const Vector3 offset = child.transform().localPosition();
+        const Vector2 pivot = rt->PivotIn(parent.local) + Vector2{offset.x, offset.y};
         const Vector3 s3 = child.transform().localScale();
         p.origin = parent.origin + parent.scale * pivot;
         p.scale = parent.scale * Vector2{s3.x, s3.y};

@@ -41,6 +41,9 @@ TEST(UILayoutTest, RectanglesNestInReferenceUnitsAtEverySize) {
         scaled->transform()->SetLocalScale({2, 0.5f, 1});
         RectTransform* inScaled =
             UIWorld::Element(scaled->gameObject(), "inner", {0, 0}, {0, 0}, {10, 10}, {20, 20});
+        RectTransform* moved =
+            UIWorld::Element(panel->gameObject(), "moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        moved->transform()->SetLocalPosition({30, -40, 0});
         RectTransform* stretched =
             UIWorld::Element(layer->gameObject(), "full", {0, 0}, {1, 1}, {0, 0}, {0, 0});
         stretched->SetOffsetMin({30, 40});
@@ -59,6 +62,7 @@ TEST(UILayoutTest, RectanglesNestInReferenceUnitsAtEverySize) {
             {"scaled about its pivot", scaled, {cx - 200, cy - 25, cx + 200, cy + 25}},
             {"child of a scaled element", inScaled, {cx - 200 + 0, cy - 25 + 0, cx - 200 + 40, cy - 25 + 10}},
             {"offsets inset a stretched element", stretched, {30, 40, width - 50, 2500 - 60}},
+            {"the local position moves it on", moved, {cx - 20, cy - 90, cx + 80, cy + 10}},
         };
         for (const Case& c : cases) {
             auto p = PlacementOf(*c.rt->gameObject(), screen);
@@ -86,9 +90,10 @@ TEST(UILayoutTest, OffsetsMoveOneCornerAndAnchoredPositionMovesThePivot) {
     EXPECT_EQ(rt->offsetMax(), Vector2(0, 0));
     EXPECT_EQ(rt->offsetMin(), Vector2(0, 0));
     EXPECT_EQ(rt->sizeDelta, Vector2(0, 0));
+    rt->transform()->SetLocalPosition({3, 4, 0});
     rt->SetAnchoredPosition3D({5, 6, 7});
     EXPECT_EQ(rt->anchoredPosition, Vector2(5, 6));
-    EXPECT_EQ(rt->transform()->localPosition().z, 7.0f);
+    EXPECT_EQ(rt->transform()->localPosition(), Vector3(0, 0, 7)) << "no other offset is left";
     EXPECT_EQ(rt->sizeDelta, Vector2(0, 0)) << "moving never resizes";
 }
 

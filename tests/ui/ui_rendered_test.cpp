@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/window.h"
 #include "engine/render/render.h"
 #include "engine/scene/material.h"
 #include "engine/scene/scene_renderer.h"
