@@ -182,4 +182,43 @@ TEST_F(PopupMgrTest, AReusedNoticeIsNotHiddenByTheEarlierTimer) {
     EXPECT_FALSE(notice->activeSelf()) << "the second notice's own timer hides it";
 }
 
+// The preloads fill the registry: the asynchronous one calls back once, after its last request, and
+// the sequential routine and the synchronous load reach the same templates.
+TEST_F(PopupMgrTest, PreloadsFillTheRegistryAndCallBackOnce) {
+    PopupMgr& p = popups();
+    auto reset = [&] {
+        for (auto& [name, info] : p.uiPrefabs) info.uiPrefab = nullptr;
+    };
+    auto loaded = [&] {
+        std::vector<bool> out;
+        for (auto& [name, info] : p.uiPrefabs) out.push_back(info.uiPrefab != nullptr);
+        return out;
+    };
+    const std::vector<bool> stored{true, false, false, false, false};  // only "UI/UIHome" is stored yet
+    reset();
+    int calls = 0;
+    p.LoadPrefabAsync([&] { ++calls; });
+    EXPECT_EQ(p.MaxObjectLoadAsync(), 4) << "the cached home screen is done at once, four are on their way";
+    EXPECT_EQ(calls, 0);
+    g.Frames(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(p.MaxObjectLoadAsync(), 0);
+    EXPECT_EQ(loaded(), stored);
+
+    reset();
+    calls = 0;
+    GameMgr::instance->StartCoroutine(p.ieLoadAsync([&] { ++calls; }));
+    g.Frames(20);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(loaded(), stored);
+
+    reset();
+    calls = 0;
+    p.LoadPrefabSync([&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(loaded(), stored);
+    EXPECT_EQ(p.ShowPopup(PopupName::UIGameplay, CanvasType::CanvasMainHome), nullptr)
+        << "a registry path with no template shows nothing";
+}
+
 }  // namespace
