@@ -221,4 +221,30 @@ TEST_F(PopupMgrTest, PreloadsFillTheRegistryAndCallBackOnce) {
         << "a registry path with no template shows nothing";
 }
 
+// Resizing the window lays every screen out again in the same reference units: the play button keeps
+// its share of the screen's height and its place from the centre.
+TEST_F(PopupMgrTest, AResizedWindowLaysTheScreensOutAgain) {
+    auto playRect = [&] {
+        const Json ui = g.world().Service<UISystem>()->DumpState();
+        for (const Json& b : ui["buttons"])
+            if (b["name"] == "bt_play") return std::vector<float>(b["rect"].begin(), b["rect"].end());
+        return std::vector<float>{};
+    };
+    const std::vector<float> before = playRect();
+    ASSERT_EQ(before.size(), 4u);
+    InputEvent resize;
+    resize.kind = InputEventKind::Resize;
+    resize.width = 1080;
+    resize.height = 1920;
+    g.app().Frame({resize});
+    const std::vector<float> after = playRect();
+    ASSERT_EQ(after.size(), 4u);
+    const float k = 1920.0f / 1280.0f;
+    EXPECT_NEAR(after[2], before[2] * k, 0.05f) << "width";
+    EXPECT_NEAR(after[3], before[3] * k, 0.05f) << "height";
+    EXPECT_NEAR(after[0] + after[2] / 2 - 540.0f, (before[0] + before[2] / 2 - 360.0f) * k, 0.05f)
+        << "centre x";
+    EXPECT_NEAR(after[1], before[1] * k, 0.05f) << "bottom";
+}
+
 }  // namespace
