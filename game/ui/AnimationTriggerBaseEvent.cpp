@@ -1,6 +1,8 @@
 #include "game/ui/AnimationTriggerBaseEvent.h"
 
 #include "game/objects/SimplePool.h"
+#include "game/services/AdsMgr.h"
+#include "game/shell/GameMgr.h"
 
 namespace velmora {
 
@@ -16,6 +18,11 @@ void AnimationTriggerBaseEvent::DestroySelf() {
     world()->Destroy(gameObject());
 }
 
+void AnimationTriggerBaseEvent::ShowInterAds() {
+    if (GameMgr* game = GameMgr::instance; game && game->adsMgr)
+        game->adsMgr->ShowAds(AdsNetwork::Applovin, AdsType::Interstitial, AdditionAdsType::General, {});
+}
+
 bool AnimationTriggerBaseEvent::OnAnimationEvent(std::string_view name) {
     if (name == "DisableSelf")
         DisableSelf();
@@ -23,6 +30,8 @@ bool AnimationTriggerBaseEvent::OnAnimationEvent(std::string_view name) {
         DespawnSelf();
     else if (name == "DestroySelf")
         DestroySelf();
+    else if (name == "ShowInterAds")
+        ShowInterAds();
     else
         return false;
     return true;

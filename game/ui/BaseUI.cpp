@@ -5,6 +5,8 @@
 #include "engine/core/screen.h"
 #include "engine/ui/ui.h"
 #include "game/objects/TransformUltil.h"
+#include "game/services/AdsMgr.h"
+#include "game/services/Applovin.h"
 #include "game/services/AudioMgr.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/GeneralVariables.h"
@@ -17,10 +19,12 @@ RectTransform* RectOf(Transform* t) {
     return t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
-// The height in pixels of the banner ad on screen, or none while no banner is loaded. The desktop
-// build loads no banner ad.
-std::optional<float> LoadedBannerHeight(GameMgr*) {
-    return std::nullopt;
+// The height in pixels of the banner ad on screen, or none while no banner is loaded.
+std::optional<float> LoadedBannerHeight(GameMgr* game) {
+    if (!game || !game->adsMgr || !game->adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Banner))
+        return std::nullopt;
+    Applovin* applovin = game->adsMgr->applovin();
+    return applovin ? std::optional<float>(applovin->GetBannerHeight()) : std::nullopt;
 }
 
 }  // namespace

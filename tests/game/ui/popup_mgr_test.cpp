@@ -2,6 +2,8 @@
 
 #include "engine/ui/ui.h"
 #include "game/objects/SimplePool.h"
+#include "game/services/AdsMgr.h"
+#include "game/services/Applovin.h"
 #include "game/services/AudioConfig.h"
 #include "game/services/AudioMgr.h"
 #include "game/shell/GameMgr.h"
@@ -245,6 +247,25 @@ TEST_F(PopupMgrTest, AResizedWindowLaysTheScreensOutAgain) {
     EXPECT_NEAR(after[0] + after[2] / 2 - 540.0f, (before[0] + before[2] / 2 - 360.0f) * k, 0.05f)
         << "centre x";
     EXPECT_NEAR(after[1], before[1] * k, 0.05f) << "bottom";
+}
+
+// Once a banner is loaded, a screen shown again stands its footer on it: lifted by the banner's
+// height (and the bottom safe inset) in reference units plus a 5-unit gap.
+TEST_F(PopupMgrTest, TheFooterStandsOnALoadedBannerTheNextTimeTheScreenIsShown) {
+    Template("PopupA", PopupName::PopupSettting);
+    GameObject* a = popups().ShowPopup(PopupName::PopupSettting, CanvasType::CanvasPopupHome);
+    auto* ui = a->GetComponent<CountingUI>();
+    AdsMgr& ads = *GameMgr::instance->adsMgr;
+    for (int i = 0; i < 90 * 30 && !ads.CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Banner); ++i)
+        g.Frames(1);
+    ASSERT_TRUE(ads.CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Banner)) << "no banner loaded in 30 s";
+    EXPECT_EQ(ui->rectFooter->anchoredPosition, Vector2(12, 90)) << "not while the screen is on show";
+    popups().HidePopUp(PopupName::PopupSettting);
+    popups().ShowPopup(PopupName::PopupSettting, CanvasType::CanvasPopupHome);
+    const float banner = ads.applovin()->GetBannerHeight();
+    EXPECT_GT(banner, 0.0f);
+    EXPECT_FLOAT_EQ(ui->rectFooter->anchoredPosition.y, 90 + BaseUI::FooterLift(banner, 0, 1280));
+    EXPECT_EQ(ui->rectFooter->anchoredPosition.x, 12);
 }
 
 }  // namespace

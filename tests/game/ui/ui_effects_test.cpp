@@ -4,6 +4,8 @@
 
 #include "engine/ui/ui.h"
 #include "game/objects/SimplePool.h"
+#include "game/services/AdsMgr.h"
+#include "game/services/Applovin.h"
 #include "game/shell/GameMgr.h"
 #include "game/ui/AnimationTriggerBaseEvent.h"
 #include "game/ui/UltilEffect.h"
@@ -75,7 +77,8 @@ TEST_F(GameUITest, TheCountUpShowsEachStepThenTheTarget) {
 }
 
 // Animation events reach the receiver on the animator's object by name: a pooled popup returns
-// to its pool, a panel hides, an object not from the pool is destroyed; other names are not its.
+// to its pool, a panel hides, an interstitial is asked for, an object not from the pool is
+// destroyed; other names are not its.
 TEST_F(GameUITest, AnimationEventsHideDespawnOrDestroyTheirObject) {
     GameObject* tpl = g.world().CreateTemplateObject("PopupT");
     tpl->AddComponent<AnimationTriggerBaseEvent>();
@@ -101,6 +104,17 @@ TEST_F(GameUITest, AnimationEventsHideDespawnOrDestroyTheirObject) {
     ObjectRef ref(loose);
     EXPECT_TRUE(fire(loose, "DespawnSelf")) << "not from a pool: destroyed with the pool's warning";
     EXPECT_EQ(ref.Get(), nullptr);
+    // The interstitial request goes to the ads manager once an interstitial is loaded.
+    AdsMgr& ads = *GameMgr::instance->adsMgr;
+    for (int i = 0; i < 90 * 30 && !ads.CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Interstitial); ++i)
+        g.Frames(1);
+    ASSERT_TRUE(ads.CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Interstitial));
+    const int shown = ads.applovin()->interstitialsShown;
+    GameObject* popupAds = g.world().CreateObject("PopupVideo");
+    popupAds->AddComponent<AnimationTriggerBaseEvent>();
+    EXPECT_TRUE(fire(popupAds, "ShowInterAds"));
+    EXPECT_EQ(ads.applovin()->interstitialsShown, shown + 1);
+
     GameObject* doomed = g.world().CreateObject("doomed");
     doomed->AddComponent<AnimationTriggerBaseEvent>();
     ObjectRef doomedRef(doomed);
