@@ -19,7 +19,7 @@ void AnimationTriggerBaseEvent::DestroySelf() {
 }
 
 void AnimationTriggerBaseEvent::ShowInterAds() {
-    if (GameMgr* game = GameMgr::instance; game && game->adsMgr)
+    if (GameMgr* game = world()->Service<GameMgr>(); game && game->adsMgr)
         game->adsMgr->ShowAds(AdsNetwork::Applovin, AdsType::Interstitial, AdditionAdsType::General, {});
 }
 

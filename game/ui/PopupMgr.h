@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/core.h"
-#include "game/shell/Vocabulary.h"
+#include "game/objects/Vocabulary.h"
 
 namespace velmora {
 

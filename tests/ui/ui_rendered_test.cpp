@@ -1,6 +1,5 @@
 // Draws UI layers through the real OpenGL backend (offscreen through Mesa when there is no display)
 // at two window sizes and reads the pixels of the frames.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

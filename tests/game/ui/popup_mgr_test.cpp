@@ -209,7 +209,7 @@ TEST_F(PopupMgrTest, PreloadsFillTheRegistryAndCallBackOnce) {
 
     reset();
     calls = 0;
-    GameMgr::instance->StartCoroutine(p.ieLoadAsync([&] { ++calls; }));
+    g.world().Service<GameMgr>()->StartCoroutine(p.ieLoadAsync([&] { ++calls; }));
     g.Frames(20);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(loaded(), stored);
@@ -255,7 +255,7 @@ TEST_F(PopupMgrTest, TheFooterStandsOnALoadedBannerTheNextTimeTheScreenIsShown) 
     Template("PopupA", PopupName::PopupSettting);
     GameObject* a = popups().ShowPopup(PopupName::PopupSettting, CanvasType::CanvasPopupHome);
     auto* ui = a->GetComponent<CountingUI>();
-    AdsMgr& ads = *GameMgr::instance->adsMgr;
+    AdsMgr& ads = *g.world().Service<GameMgr>()->adsMgr;
     for (int i = 0; i < 90 * 30 && !ads.CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Banner); ++i)
         g.Frames(1);
     ASSERT_TRUE(ads.CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Banner)) << "no banner loaded in 30 s";

@@ -105,7 +105,7 @@ TEST_F(GameUITest, AnimationEventsHideDespawnOrDestroyTheirObject) {
     EXPECT_TRUE(fire(loose, "DespawnSelf")) << "not from a pool: destroyed with the pool's warning";
     EXPECT_EQ(ref.Get(), nullptr);
     // The interstitial request goes to the ads manager once an interstitial is loaded.
-    AdsMgr& ads = *GameMgr::instance->adsMgr;
+    AdsMgr& ads = *g.world().Service<GameMgr>()->adsMgr;
     for (int i = 0; i < 90 * 30 && !ads.CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Interstitial); ++i)
         g.Frames(1);
     ASSERT_TRUE(ads.CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Interstitial));
