@@ -76,16 +76,16 @@ class ScreenAtSize {
         desc.vsync = false;
         auto w = Window::Create(desc);
         if (!w.Ok()) {
-            error = w.error;
+            error = w.Error().What();
             return;
         }
-        window = std::move(*w.value);
+        window = std::move(w).Value();
         auto r = CreateGlRenderer(*window);
         if (!r.Ok()) {
-            error = r.error;
+            error = r.Error().What();
             return;
         }
-        renderer = std::move(*r.value);
+        renderer = std::move(r).Value();
         scene = std::make_unique<SceneRenderer>(u.world, *renderer);
         u.world.SetService<SceneRenderer>(scene.get());
         scene->AddOverlay([this] { u.ui->Submit(*scene); });
