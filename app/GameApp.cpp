@@ -18,6 +18,7 @@
 #include "engine/scene/physics_components.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
 #include "game/GameComponents.h"
 #include "game/GameManagerSetup.h"
 #include "game/objects/RenderModelTo2D.h"
@@ -102,6 +103,7 @@ bool GameApp::Init() {
     World& w = *world_;
     if (!OpenDisplay()) return false;
     RegisterSceneComponents(registry_);
+    RegisterUIComponents(registry_);
     RegisterPhysicsComponents(registry_);
     RegisterFxComponents(registry_);
     RegisterAnimComponents(registry_);
@@ -178,6 +180,11 @@ bool GameApp::Init() {
         // Every template and scene is parsed before the game starts, so a broken data file stops the
         // run at once with one line naming it, and nothing is left half set up.
         resources_->ValidateAll();
+        if (std::optional<std::string> style = resources_->LoadText(UIStyleSheet::kPath)) {
+            auto sheet = UIStyleSheet::Load(*resources_, *style, registry_);
+            w.KeepAlive(sheet);
+            w.SetService<UIStyleSheet>(sheet.get());
+        }
         if (!options_.replay.empty()) replay_.emplace(ReplayScript::Load(options_.replay));
     } catch (const std::exception& e) {
         ReportStartupFailure(e);
@@ -186,6 +193,13 @@ bool GameApp::Init() {
 
     w.SetSceneLoader([this](World& world, const std::string& name) { resources_->LoadScene(world, name); });
     w.AddSystem(FramePhase::Input, [this] { InputPhase(); });
+    // Presses reach the UI right after the input is read, before any behaviour's update.
+    UISystem& ui = InstallUI(w);
+    if (replay_)
+        replay_->SetTapResolver([&ui](const std::string& path, std::string& error) -> std::optional<Vector2> {
+            Button* button = ui.FindShownButton(path, error);
+            return button ? ui.CentreOf(*button) : std::nullopt;
+        });
     w.AddSystem(FramePhase::Tweens,
                 [this] { tweens_.Update(world_->time().deltaTime, world_->time().unscaledDeltaTime); });
     InstallVoxelWorld(w);
@@ -252,6 +266,10 @@ void GameApp::InputPhase() {
     }
     events.insert(events.end(), injected_.begin(), injected_.end());
     injected_.clear();
+    if (replay_ && !replay_->error().empty() && !world_->quitRequested()) {
+        std::fprintf(stderr, "%s\n", replay_->error().c_str());
+        world_->RequestQuit(1);
+    }
     if (!options_.record.empty()) recorder_.Record(world_->time().unscaledTime, events);
     input_.NewFrame(events);
     if (input_.ResizedThisFrame() && input_.windowWidth() > 0 && input_.windowHeight() > 0) {
@@ -398,6 +416,7 @@ Json GameApp::StateDump() const {
             j["laser"] = {{"visible", laser->activeSelf()}, {"length", beam ? beam->length : 0.0f}};
         }
     }
+    if (const UISystem* ui = world_->Service<UISystem>()) j["ui"] = ui->DumpState();
     j["handlerFailures"] = world_->handlerFailures();
     return j;
 }

@@ -11,6 +11,7 @@
 #include "game/shell/GameMgr.h"
 #include "game/shell/ResourceHolders.h"
 #include "game/ui/DesktopKeys.h"
+#include "game/ui/GameUIComponents.h"
 #include "game/ui/LoadingOverlay.h"
 #include "game/ui/SceneMgr.h"
 #include "game/weapons/ProjectileComponents.h"
@@ -19,6 +20,7 @@
 namespace velmora {
 
 void RegisterGameComponents(ComponentRegistry& r) {
+    RegisterGameUIComponents(r);
     r.Register<GameMgr>();
     r.Register<SpriteMgr>();
     r.Register<MaterialMgr>();

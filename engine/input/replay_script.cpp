@@ -11,13 +11,14 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::pair<ReplayAction, std::string_view>, 6> kActionNames{{
+constexpr std::array<std::pair<ReplayAction, std::string_view>, 7> kActionNames{{
     {ReplayAction::Down, "down"},
     {ReplayAction::Move, "move"},
     {ReplayAction::Up, "up"},
     {ReplayAction::Key, "key"},
     {ReplayAction::KeyDown, "keydown"},
     {ReplayAction::KeyUp, "keyup"},
+    {ReplayAction::Tap, "tap"},
 }};
 
 bool IsSpace(char c) {
@@ -90,7 +91,8 @@ ReplayScript ReplayScript::Parse(std::string_view text, std::string_view fileNam
             fail("time " + std::string(timeWord) + " is earlier than the line before");
 
         std::string_view actionWord = NextWord(rest);
-        if (actionWord.empty()) fail("missing action after the time (down, move, up, key, keydown, keyup)");
+        if (actionWord.empty())
+            fail("missing action after the time (down, move, up, key, keydown, keyup, tap)");
         auto known = std::find_if(kActionNames.begin(), kActionNames.end(),
                                   [&](const auto& a) { return a.second == actionWord; });
         if (known == kActionNames.end()) fail("unknown action '" + std::string(actionWord) + "'");
@@ -113,6 +115,13 @@ ReplayScript ReplayScript::Parse(std::string_view text, std::string_view fileNam
             case ReplayAction::KeyUp:
                 entry.key = std::string(Trim(rest));
                 if (entry.key.empty()) fail(std::string(actionWord) + " needs a key name");
+                break;
+            case ReplayAction::Tap:
+                entry.key = std::string(Trim(rest));
+                if (entry.key.empty()) fail("tap needs the path of a button");
+                if (entry.key.find_first_of(" \t") != std::string::npos)
+                    fail("unexpected text after the path '" +
+                         entry.key.substr(0, entry.key.find_first_of(" \t")) + "'");
                 break;
         }
         entries.push_back(std::move(entry));

@@ -8,6 +8,8 @@
 //     1.0 key Return        pressed, and released one frame later
 //     2.0 keydown Left      held ...
 //     2.5 keyup Left        ... until here
+//     3.0 tap bt_play       a press at the centre of the shown button at that UI path, released one
+//                           frame later (the path is found when the line plays: see UISystem)
 // Key names are the window system's names and may contain spaces ("Left Shift").
 #include <filesystem>
 #include <stdexcept>
@@ -17,13 +19,13 @@
 
 namespace velmora {
 
-enum class ReplayAction { Down, Move, Up, Key, KeyDown, KeyUp };
+enum class ReplayAction { Down, Move, Up, Key, KeyDown, KeyUp, Tap };
 
 struct ReplayEntry {
     double seconds = 0.0;
     ReplayAction action = ReplayAction::Move;
     float x = 0.0f, y = 0.0f;  // pointer actions
-    std::string key;           // key actions
+    std::string key;           // key actions; the button's path for a tap
     bool operator==(const ReplayEntry&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/input/scripted_input_source.h"
 
+#include <cstdio>
+
 namespace velmora {
 
 std::vector<InputEvent> ScriptedInputSource::EventsUntil(double seconds) {
@@ -11,6 +13,15 @@ std::vector<InputEvent> ScriptedInputSource::EventsUntil(double seconds) {
         events.push_back(std::move(release));
     }
     pendingReleases_.clear();
+    if (pendingTapRelease_) {
+        InputEvent release;
+        release.kind = InputEventKind::PointerUp;
+        release.x = pendingTapRelease_->x;
+        release.y = pendingTapRelease_->y;
+        events.push_back(std::move(release));
+        pendingTapRelease_.reset();
+    }
+    if (!error_.empty()) return events;
 
     const std::vector<ReplayEntry>& entries = script_.entries();
     for (; next_ < entries.size() && entries[next_].seconds <= seconds; ++next_) {
@@ -39,8 +50,29 @@ std::vector<InputEvent> ScriptedInputSource::EventsUntil(double seconds) {
             case ReplayAction::KeyUp:
                 e.kind = InputEventKind::KeyUp;
                 break;
+            case ReplayAction::Tap: {
+                std::string why = "nothing finds buttons in this run";
+                std::optional<Vector2> at = resolveTap_ ? resolveTap_(entry.key, why) : std::nullopt;
+                if (!at) {
+                    char when[32];
+                    std::snprintf(when, sizeof when, "%g", entry.seconds);
+                    error_ = std::string("replay: ") + when + " tap " + entry.key + ": " + why;
+                    return events;
+                }
+                e.kind = InputEventKind::PointerDown;
+                e.x = at->x;
+                e.y = at->y;
+                e.key.clear();
+                pendingTapRelease_ = *at;
+                break;
+            }
         }
         events.push_back(std::move(e));
+        // The tap's release is due next frame; later lines wait until it has gone out.
+        if (entry.action == ReplayAction::Tap) {
+            ++next_;
+            break;
+        }
     }
     return events;
 }

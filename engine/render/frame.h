@@ -78,9 +78,13 @@ struct ScreenQuad {
     RenderColor color{1.0f};
     FillMode fill = FillMode::None;
     float fillAmount = 1.0f;  // 0..1; radial fill starts at the top and runs clockwise
+    // When set, only the part inside clipRect (pixels: x, y, width, height) is drawn.
+    bool clipped = false;
+    glm::vec4 clipRect{0.0f};
 };
 
 enum class TextAlign { Left, Center, Right };
+enum class TextFont { Regular, Bold };
 
 struct TextItem {
     std::string text;          // UTF-8; '\n' starts a new line
@@ -88,6 +92,9 @@ struct TextItem {
     float size = 32.0f;        // pixel height of a line
     RenderColor color{1.0f};
     TextAlign align = TextAlign::Left;
+    TextFont font = TextFont::Regular;
+    bool clipped = false;
+    glm::vec4 clipRect{0.0f};  // as ScreenQuad's
 };
 
 struct FrameStats {

@@ -257,6 +257,7 @@ void SceneRenderer::RenderFrame(const Camera* cam, RenderTargetId target) {
         item.align = static_cast<TextAlign>(std::clamp(t->align, 0, 2));
         renderer_.Submit(item);
     }
+    for (auto& submit : overlays_) submit();
     renderer_.EndFrame();
 }
 

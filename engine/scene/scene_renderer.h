@@ -3,6 +3,9 @@
 // shown mesh, line, trail and particle effect, the sky, then the screen overlay. Assets are
 // uploaded on first use and re-sent only when their version changes; painted textures send only
 // the rectangles painted since the last frame.
+#include <functional>
+#include <vector>
+
 #include "engine/render/renderer.h"
 
 namespace velmora {
@@ -30,11 +33,14 @@ class SceneRenderer {
     MaterialId Upload(const Material& m);
     TextureId Upload(const Texture& t);
     MeshId Upload(const Mesh& m);
+    // Submits more screen items after the scene's own overlay each frame (the UI layers).
+    void AddOverlay(std::function<void()> submit) { overlays_.push_back(std::move(submit)); }
 
   private:
     void RenderFrame(const Camera* camera, RenderTargetId target);
     World& world_;
     Renderer& renderer_;
+    std::vector<std::function<void()>> overlays_;
 };
 
 }  // namespace velmora

@@ -1,7 +1,5 @@
 #include "game/ui/LoadingOverlay.h"
 
-#include "engine/scene/screen_overlay.h"
-
 namespace velmora {
 
 void LoadingOverlay::OnEnable() {
@@ -13,8 +11,8 @@ Routine LoadingOverlay::ieFill() {
     for (;;) {
         float t =
             duration > 0 ? Clamp01(static_cast<float>((world()->time().time - start) / duration)) : 1.0f;
-        if (ScreenImage* b = bar.Get()) b->fillAmount = t;
-        if (ScreenText* l = label.Get()) l->text = "Loading " + std::to_string(RoundToInt(t * 100.0f)) + "%";
+        if (UIImage* b = bar.Get()) b->fillAmount = t;
+        if (UIText* l = label.Get()) l->text = "Loading " + std::to_string(RoundToInt(t * 100.0f)) + "%";
         if (t >= 1.0f) break;
         co_await NextFrame{};
     }

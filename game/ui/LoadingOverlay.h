@@ -1,7 +1,8 @@
 #pragma once
 // The first-loading overlay: fills its bar and counts up while the main scene loads, then hides.
 #include "engine/core/core.h"
-#include "engine/scene/screen_overlay.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 
 namespace velmora {
 
@@ -10,8 +11,8 @@ class LoadingOverlay : public Behaviour {
   public:
     float duration = 1.0f;  // seconds of game time from empty to full
     float holdAfter = 0.25f;
-    ComponentRef<ScreenImage> bar;
-    ComponentRef<ScreenText> label;
+    ComponentRef<UIImage> bar;
+    ComponentRef<UIText> label;
     static void Fields(FieldList<LoadingOverlay>& f) {
         f.Add("duration", &LoadingOverlay::duration)
             .Add("holdAfter", &LoadingOverlay::holdAfter)

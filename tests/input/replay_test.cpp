@@ -17,15 +17,20 @@ TEST(ReplayScript, ParsesEveryAction) {
         "0.7 up 380.5 420\r\n"
         "1 key Return\n"
         "2 keydown Left Shift\n"
-        "2.5 keyup Left Shift\n";
+        "2.5 keyup Left Shift\n"
+        "3 tap containPlanet/Content/8\n";
     ReplayScript script = ReplayScript::Parse(text, "session.replay");
     const std::vector<ReplayEntry> expected{
-        {0.5, ReplayAction::Down, 360, 400, ""},          {0.6, ReplayAction::Move, 380.5f, 420, ""},
-        {0.7, ReplayAction::Up, 380.5f, 420, ""},         {1.0, ReplayAction::Key, 0, 0, "Return"},
-        {2.0, ReplayAction::KeyDown, 0, 0, "Left Shift"}, {2.5, ReplayAction::KeyUp, 0, 0, "Left Shift"},
+        {0.5, ReplayAction::Down, 360, 400, ""},
+        {0.6, ReplayAction::Move, 380.5f, 420, ""},
+        {0.7, ReplayAction::Up, 380.5f, 420, ""},
+        {1.0, ReplayAction::Key, 0, 0, "Return"},
+        {2.0, ReplayAction::KeyDown, 0, 0, "Left Shift"},
+        {2.5, ReplayAction::KeyUp, 0, 0, "Left Shift"},
+        {3.0, ReplayAction::Tap, 0, 0, "containPlanet/Content/8"},
     };
     EXPECT_EQ(script.entries(), expected);
-    EXPECT_EQ(script.Duration(), 2.5);
+    EXPECT_EQ(script.Duration(), 3.0);
 }
 
 TEST(ReplayScript, BadLinesNameTheFileAndLine) {
@@ -45,6 +50,8 @@ TEST(ReplayScript, BadLinesNameTheFileAndLine) {
         {"0.5 up 1 2 3\n", 1, "unexpected '3'"},
         {"0.5 key   # no name\n", 1, "needs a key name"},
         {"0.5 down nan 2\n", 1, "not a pixel x"},
+        {"0.5 tap\n", 1, "tap needs the path of a button"},
+        {"0.5 tap bt_play now\n", 1, "unexpected text after the path 'bt_play'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -59,6 +66,37 @@ TEST(ReplayScript, BadLinesNameTheFileAndLine) {
             EXPECT_NE(what.find(c.fragment), std::string::npos) << what;
         }
     }
+}
+
+// A tap is found when it plays: a press at the button's centre that frame, its release the next,
+// and the lines after it wait for the release. A tap that finds no button stops the script there.
+TEST(ScriptedInputSource, ATapPressesWhereItsButtonIsNowAndAMissingOneStopsTheScript) {
+    ScriptedInputSource source(
+        ReplayScript::Parse("0.01 tap bt_play\n0.01 down 5 5\n0.5 tap bt_gone\n", "t"));
+    std::vector<std::string> asked;
+    source.SetTapResolver([&](const std::string& path, std::string& error) -> std::optional<Vector2> {
+        asked.push_back(path);
+        if (path == "bt_play") return Vector2{100, 200};
+        error = "no \"bt_gone\" there";
+        return std::nullopt;
+    });
+    auto kinds = [](const std::vector<InputEvent>& events) {
+        std::string out;
+        for (const InputEvent& e : events)
+            out += e.kind == InputEventKind::PointerDown
+                       ? "down@" + std::to_string(int(e.x)) + "," + std::to_string(int(e.y)) + ";"
+                   : e.kind == InputEventKind::PointerUp
+                       ? "up@" + std::to_string(int(e.x)) + "," + std::to_string(int(e.y)) + ";"
+                       : "other;";
+        return out;
+    };
+    EXPECT_EQ(kinds(source.EventsUntil(0.02)), "down@100,200;");
+    EXPECT_EQ(kinds(source.EventsUntil(0.03)), "up@100,200;down@5,5;");
+    EXPECT_TRUE(source.error().empty());
+    EXPECT_EQ(kinds(source.EventsUntil(1.0)), "");
+    EXPECT_EQ(source.error(), "replay: 0.5 tap bt_gone: no \"bt_gone\" there");
+    EXPECT_TRUE(source.Finished());
+    EXPECT_EQ(asked, (std::vector<std::string>{"bt_play", "bt_gone"}));
 }
 
 TEST(ScriptedInputSource, HandsOutEventsByTimeAndReleasesAKeyOneFrameLater) {

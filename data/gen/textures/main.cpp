@@ -1,5 +1,6 @@
 // make_textures OUT_DIR: writes the planet surfaces, the hull rock, the skies and their icons into
-// OUT_DIR/Planets, OUT_DIR/Skies and OUT_DIR/Icons. The same images every run.
+// OUT_DIR/Planets, OUT_DIR/Skies and OUT_DIR/Icons, and the UI's shapes and icons into OUT_DIR/UI.
+// The same images every run.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "icons.h"
 #include "planets.h"
 #include "skies.h"
+#include "ui_sprites.h"
 
 using namespace velmora::gen;
 
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
             writer.Write(SkyIcon(sky, kIconSize), out + "/Icons/Sky_" + std::to_string(i) + ".png");
             writer.Write(std::move(sky), out + "/Skies/Nebula" + std::to_string(i) + ".png");
         }
+        for (auto& [name, sprite] : MakeUISprites())
+            writer.Write(std::move(sprite), out + "/UI/" + name + ".png");
         writer.Finish();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_textures: %s\n", e.what());

@@ -17,7 +17,8 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 
 template <class T>
 T& Slot(std::vector<T>& v, std::uint32_t index) {
@@ -242,8 +243,8 @@ GlRenderer::~GlRenderer() {
     for (auto& [name, p] : materialPrograms_) glDeleteProgram(p.name);
     for (Program* p : {&sky_, &dynamic_, &overlay_})
         if (p->name) glDeleteProgram(p->name);
-    const GLuint textures[] = {white_, dot_, atlasTexture_, frameColor_};
-    glDeleteTextures(4, textures);
+    const GLuint textures[] = {white_, dot_, atlasTexture_[0], atlasTexture_[1], frameColor_};
+    glDeleteTextures(5, textures);
     const GLuint vaos[] = {skySphere_.vao, dynamicVao_};
     glDeleteVertexArrays(2, vaos);
     const GLuint buffers[] = {skySphere_.vbo, skySphere_.ibo, dynamicVbo_, dynamicIbo_};
@@ -644,6 +645,16 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
     for (const OverlayItem& o : frame.overlay) {
         v.clear();
         idx.clear();
+        const bool clipped = o.isText ? frame.texts[o.index].clipped : frame.quads[o.index].clipped;
+        if (clipped) {
+            const glm::vec4 c = o.isText ? frame.texts[o.index].clipRect : frame.quads[o.index].clipRect;
+            if (c.z <= 0.0f || c.w <= 0.0f) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
+                      static_cast<GLsizei>(std::ceil(c.z)), static_cast<GLsizei>(std::ceil(c.w)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         if (!o.isText) {
             const ScreenQuad& q = frame.quads[o.index];
             const glm::vec4 uv = q.uvRect;
@@ -657,26 +668,29 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
             glUniform1i(overlay_.fillMode, static_cast<int>(q.fill));
             glUniform1f(overlay_.fillAmount, std::clamp(q.fillAmount, 0.0f, 1.0f));
         } else {
-            if (!text_) text_ = std::make_unique<TextAtlas>(kFontPath);
-            if (!text_->Ok()) {
-                if (!textErrorReported_) std::fprintf(stderr, "text: %s\n", text_->Error().c_str());
+            const TextItem& t = frame.texts[o.index];
+            const int font = t.font == TextFont::Bold ? 1 : 0;
+            std::unique_ptr<TextAtlas>& atlas = text_[font];
+            GLuint& atlasTexture = atlasTexture_[font];
+            if (!atlas) atlas = std::make_unique<TextAtlas>(kFontPaths[font]);
+            if (!atlas->Ok()) {
+                if (!textErrorReported_) std::fprintf(stderr, "text: %s\n", atlas->Error().c_str());
                 textErrorReported_ = true;
                 continue;
             }
-            const TextItem& t = frame.texts[o.index];
             glyphs.clear();
-            text_->Layout(t, glyphs);
-            if (text_->Dirty()) {
+            atlas->Layout(t, glyphs);
+            if (atlas->Dirty()) {
                 TextureDesc d;
                 d.wrapU = d.wrapV = TextureWrap::Clamp;
-                if (!atlasTexture_)
-                    atlasTexture_ =
-                        MakeTexture(TextAtlas::kAtlasSize, TextAtlas::kAtlasSize, text_->Pixels().data(), d);
-                glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+                if (!atlasTexture)
+                    atlasTexture =
+                        MakeTexture(TextAtlas::kAtlasSize, TextAtlas::kAtlasSize, atlas->Pixels().data(), d);
+                glBindTexture(GL_TEXTURE_2D, atlasTexture);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TextAtlas::kAtlasSize, TextAtlas::kAtlasSize, GL_RGBA,
-                                GL_UNSIGNED_BYTE, text_->Pixels().data());
-                text_->MarkUploaded();
+                                GL_UNSIGNED_BYTE, atlas->Pixels().data());
+                atlas->MarkUploaded();
             }
             for (const GlyphQuad& g : glyphs) {
                 const auto base = static_cast<std::uint32_t>(v.size());
@@ -686,11 +700,12 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
                 v.push_back({{g.min.x, g.max.y, 0}, {0, 1, 0}, {g.uvMin.x, g.uvMax.y}, t.color});
                 idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             }
-            glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+            glBindTexture(GL_TEXTURE_2D, atlasTexture);
             glUniform1i(overlay_.fillMode, 0);
         }
         DrawDynamic(v, idx);
     }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::OnRenderFrame(const FramePacket& frame) {

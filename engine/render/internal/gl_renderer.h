@@ -86,12 +86,12 @@ class GlRenderer final : public Renderer {
     std::vector<GlTarget> targets_;
     std::unordered_map<std::string, Program> materialPrograms_;
     Program sky_, dynamic_, overlay_;
-    unsigned white_ = 0, dot_ = 0, atlasTexture_ = 0;
+    unsigned white_ = 0, dot_ = 0, atlasTexture_[2] = {0, 0};  // by TextFont
     GlMesh skySphere_;
     unsigned dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
     unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
-    std::unique_ptr<TextAtlas> text_;
+    std::unique_ptr<TextAtlas> text_[2];
     bool textErrorReported_ = false;
     // Scratch buffers reused every frame.
     std::vector<Vertex> scratchVertices_;

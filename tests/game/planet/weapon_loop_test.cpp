@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/screen.h"
-#include "engine/input/pointer_over_ui.h"
+#include "engine/ui/ui.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/GeneralVariables.h"
 #include "game/weapons/LaserController.h"
@@ -57,7 +57,6 @@ class WeaponLoopTest : public ::testing::Test {
     }
     GameObject& Laser() { return *g.pm().laserWeapon.Get(); }
 
-    PointerOverUI ui;  // outlives the game, which may still ask it while shutting down
     PlanetGame g{PlanetGame::Headless("weapon_loop")};
 };
 
@@ -179,17 +178,18 @@ TEST_F(WeaponLoopTest, DraggingBesideThePlanetTurnsTheViewWithinThePoles) {
     }
 }
 
-// A stand-in UI element over the middle of the window: a press there is the UI's, even though the
-// ray under it would meet the planet.
+// A button on a UI layer over the middle of the window: a press there is the UI's, even though the
+// ray under it would meet the planet; a press on a text label over the planet is not.
 TEST_F(WeaponLoopTest, APressOnTheUINeitherDeploysNorTurnsTheView) {
-    const Input& input = *g.world().Service<Input>();
     Vector2 centre = OnPlanet();
-    ui.SetQuery([&input, centre](int pointerId) {
-        Vector2 p = input.PointerPosition();
-        return pointerId == PointerOverUI::kMouse && std::abs(p.x - centre.x) < 50.0f &&
-               std::abs(p.y - centre.y) < 50.0f;
-    });
-    g.world().SetService<PointerOverUI>(&ui);
+    const float unitsPerPixel = 2500.0f / ScreenH();
+    GameObject* layer = g.world().CreateObject("CanvasTest");
+    layer->AddComponent<Canvas>()->sortingOrder = 5;
+    GameObject* button = g.world().CreateObject("bt_test", &layer->transform());
+    auto* rect = button->AddComponent<RectTransform>();
+    rect->sizeDelta = Vector2{100.0f, 100.0f} * unitsPerPixel;
+    button->AddComponent<UIImage>();
+    button->AddComponent<Button>();
     g.pm().weaponSelected = WeaponType::BigRocket;
     float before = Mark(WeaponType::BigRocket);
     Quaternion yaw = Yaw().localRotation();
@@ -204,7 +204,13 @@ TEST_F(WeaponLoopTest, APressOnTheUINeitherDeploysNorTurnsTheView) {
     EXPECT_EQ(Yaw().localRotation(), yaw) << "the view did not turn";
     EXPECT_EQ(Pitch().localRotation(), pitch);
 
-    g.world().SetService<PointerOverUI>(nullptr);
+    button->SetActive(false);
+    GameObject* label = g.world().CreateObject("txt_label", &layer->transform());
+    label->AddComponent<RectTransform>()->sizeDelta = Vector2{300.0f, 100.0f} * unitsPerPixel;
+    label->AddComponent<UIText>()->text = "over the planet";
+    Tap(centre);
+    EXPECT_GT(Mark(WeaponType::BigRocket), 0.0f) << "a text takes no pointer hits: the rocket goes";
+    g.world().Destroy(layer);
 }
 
 TEST_F(WeaponLoopTest, TheLaserBurnsWhileHeldOnThePlanetAndHidesOtherwise) {

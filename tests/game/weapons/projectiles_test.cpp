@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/scene/audio_source.h"
+#include "engine/ui/rect_transform.h"
 #include "game/weapons/AsteroidController.h"
 #include "game/weapons/ElectricBomb.h"
 #include "game/weapons/ElectricExplosionEffect.h"
@@ -66,11 +67,13 @@ const Case kCases[] = {
 };
 
 struct Projectiles : ProjectileGame {
-    // Clones of every template but the sounds (their copies finish on the clip's own clock).
+    // Clones of every template but the sounds (their copies finish on the clip's own clock) and the
+    // screens (the home screen stays shown).
     int LiveClones() {
         int n = 0;
         for (auto& [prefab, pool] : SimplePool::pools(world()).pools)
-            if (!prefab->GetComponent<AudioSource>()) n += pool->ActiveCount();
+            if (!prefab->GetComponent<AudioSource>() && !prefab->GetComponent<RectTransform>())
+                n += pool->ActiveCount();
         return n;
     }
 };

@@ -1,0 +1,17 @@
+#include "engine/assets/component_registry.h"
+#include "engine/ui/ui.h"
+
+namespace velmora {
+
+void RegisterUIComponents(ComponentRegistry& r) {
+    r.Register<RectTransform>();
+    r.Register<Canvas>();
+    r.Register<CanvasGroup>();
+    r.Register<UIImage>();
+    r.Register<UIText>();
+    r.Register<Button>();
+    r.Register<ScrollRect>();
+    r.Register<UIStyle>();
+}
+
+}  // namespace velmora
