@@ -1,4 +1,5 @@
 #include "engine/assets/component_registry.h"
+#include "engine/core/game_object.h"  // defines the field traits of component references
 #include "engine/ui/ui.h"
 
 namespace velmora {
