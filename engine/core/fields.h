@@ -6,6 +6,7 @@
 // and the template loader (JSON), the CSV reader (text cells) and the state dump all use that list.
 // How one value kind converts is a FieldTraits<V> specialisation; areas add their own (materials,
 // curves, ...) next to the type.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -153,10 +154,16 @@ template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void FromJson(F& out, const Json& v, const FieldContext& c) {
         if (!v.is_number()) c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
-        out = v.get<F>();
+        double d = v.get<double>();
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<F>::max())))
+            c.Fail("number out of range: " + v.dump());
+        out = static_cast<F>(d);
     }
     static void FromText(F& out, std::string_view s) {
-        out = static_cast<F>(fields_detail::ParseFloatCell(s));
+        double d = fields_detail::ParseFloatCell(s);
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<F>::max())))
+            fields_detail::BadCell(s, "a number in range");
+        out = static_cast<F>(d);
     }
     static Json ToJson(const F& v) { return v; }
 };
@@ -183,7 +190,14 @@ struct FieldTraits<E> {
     }
     static void FromJson(E& out, const Json& v, const FieldContext& c) {
         if (v.is_number_integer()) {
-            out = static_cast<E>(v.get<int>());
+            // A number is accepted only when it is the value of one of the members.
+            bool found = false;
+            for (auto& [value, name] : EnumNames<E>::values)
+                if (v.get<std::int64_t>() == static_cast<std::int64_t>(value)) {
+                    out = value;
+                    found = true;
+                }
+            if (!found) c.Fail("not a member value: " + v.dump());
         } else if (!v.is_string() || !FromName(out, v.get<std::string>())) {
             c.Fail("not a member name: " + v.dump());
         }
@@ -204,13 +218,13 @@ struct FloatArrayTraits {
         if (!v.is_array() || v.size() != N) c.Fail("expected an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
             if (!v[i].is_number()) c.Fail("expected numbers in the array");
-            out[i] = v[i].get<float>();
+            FieldTraits<float>::FromJson(out[i], v[i], c);
         }
     }
     static void ReadText(float* out, std::string_view s) {
         auto parts = fields_detail::SplitArrayCell(s);
         if (parts.size() != N) fields_detail::BadCell(s, "a vector");
-        for (int i = 0; i < N; ++i) out[i] = static_cast<float>(fields_detail::ParseFloatCell(parts[i]));
+        for (int i = 0; i < N; ++i) FieldTraits<float>::FromText(out[i], parts[i]);
     }
 };
 
@@ -354,9 +368,45 @@ struct FieldInfo {
     std::function<Json(const void*)> toJson;
 };
 
+// The bounds a number read from data must lie in (both included); counts and sizes name theirs
+// where they are declared, so a value that would make the game allocate without end is a load error.
+struct FieldRange {
+    double min;
+    double max;
+};
+
 template <class T>
 class FieldList {
   public:
+    template <class V>
+    requires std::is_arithmetic_v<V> FieldList& Add(std::string name, V T::*member, FieldRange range) {
+        Add(std::move(name), member);
+        FieldInfo& f = fields_.back();
+        auto describe = [range] {
+            auto num = [](double d) {
+                std::string s = std::to_string(d);
+                s.erase(s.find_last_not_of('0') + 1);
+                if (s.back() == '.') s.pop_back();
+                return s;
+            };
+            return "out of range: must be from " + num(range.min) + " to " + num(range.max);
+        };
+        f.fromJson = [member, range, describe](void* o, const Json& v, const FieldContext& c) {
+            V value{};
+            FieldTraits<V>::FromJson(value, v, c);
+            if (!(static_cast<double>(value) >= range.min && static_cast<double>(value) <= range.max))
+                c.Fail(v.dump() + " is " + describe());
+            static_cast<T*>(o)->*member = value;
+        };
+        f.fromText = [member, range](void* o, std::string_view s) {
+            V value{};
+            FieldTraits<V>::FromText(value, s);
+            if (!(static_cast<double>(value) >= range.min && static_cast<double>(value) <= range.max))
+                fields_detail::BadCell(s, "a number in range");
+            static_cast<T*>(o)->*member = value;
+        };
+        return *this;
+    }
     template <class V>
     FieldList& Add(std::string name, V T::*member) {
         FieldInfo f;

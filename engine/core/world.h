@@ -87,7 +87,8 @@ class World {
     // AdoptScene, which brings them to life in start-up order.
     using SceneLoader = std::function<void(World&, const std::string& name)>;
     void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
-    // Replaces the current scene now.
+    // Replaces the current scene now. A loader that throws leaves the scene empty, writes the error
+    // to the log and asks the game to quit with exit code 1.
     void LoadScene(const std::string& name);
     // Replaces the current scene at the start of the next frame.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
