@@ -374,6 +374,7 @@ void World::LoadScene(const std::string& name) {
     try {
         sceneLoader_(*this, name);
     } catch (const std::exception& e) {
+        sceneLoadError_ = e.what();
         log_.Write(e.what());
         RequestQuit(1);
     }

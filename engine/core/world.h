@@ -94,6 +94,8 @@ class World {
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     void AdoptScene(const std::vector<GameObject*>& roots);
     [[nodiscard]] const std::string& activeSceneName() const { return activeSceneName_; }
+    // The error of the last scene load that failed (empty while none has).
+    [[nodiscard]] const std::string& sceneLoadError() const { return sceneLoadError_; }
 
     // Frame systems of the other areas, run in their phase in the order added.
     void AddSystem(FramePhase phase, std::function<void()> system);
@@ -172,6 +174,7 @@ class World {
     int handlerFailures_ = 0;
     bool quitRequested_ = false;
     int exitCode_ = 0;
+    std::string sceneLoadError_;
     int adopting_ = 0;
 
   public:

@@ -62,6 +62,15 @@ GameSettings LoadGameSettings(Resources& resources, const std::vector<std::strin
         }
     }
     ReadRecord(json, rest, "", s);
+    // The host is a name with an optional port: user information, a path or a query in it would
+    // send the player's requests somewhere the settings do not plainly say.
+    if (s.configHost.find_first_of("@/?#\\ \t\r\n") != std::string::npos) {
+        FieldContext at;
+        at.file = json.name;
+        at.line = json.LineOf("/configHost");
+        at.field = "configHost";
+        at.Fail("a host name with an optional port (no user information, path or query)");
+    }
     return s;
 }
 
