@@ -209,13 +209,11 @@ bool GameApp::Init() {
         if (window_) window_->Swap();
     });
     if (!options_.renderModel.empty()) return true;
-    try {
-        w.LoadScene("Loading");
-    } catch (const std::exception& e) {
-        ReportStartupFailure(e);
-        return false;
-    }
-    return true;
+    w.LoadScene("Loading");
+    if (!w.quitRequested()) return true;
+    // The scene's error line is in the log already; only the hint about the data folder follows it.
+    ReportStartupHint(w.sceneLoadError());
+    return false;
 }
 
 namespace {
@@ -232,11 +230,15 @@ bool HasGeneratedAssets(const fs::path& dataDir) {
 }  // namespace
 
 void GameApp::ReportStartupFailure(const std::exception& e) const {
-    std::string what = e.what();
+    std::fprintf(stderr, "%s\n", e.what());
+    ReportStartupHint(e.what());
+}
+
+void GameApp::ReportStartupHint(const std::string& what) const {
     if (what.find("no resource at") != std::string::npos && !HasGeneratedAssets(resources_->dataDir()))
-        what += "\n" + resources_->dataDir().string() +
-                ": generated assets missing: run ./scripts/play, or pass the build's data folder";
-    std::fprintf(stderr, "%s\n", what.c_str());
+        std::fprintf(stderr,
+                     "%s: generated assets missing: run ./scripts/play, or pass the build's data folder\n",
+                     resources_->dataDir().string().c_str());
 }
 
 void GameApp::SetNetwork(std::optional<NetworkReachability> network) {

@@ -55,6 +55,8 @@ class GameApp {
     void ReadReachability();
     // Prints a start-up failure, with what to do when the data folder lacks its generated assets.
     void ReportStartupFailure(const std::exception& e) const;
+    // What to do instead when a start-up error comes from a data folder without generated assets.
+    void ReportStartupHint(const std::string& what) const;
     bool WriteStateDump() const;
     // --render-model: the template's picture instead of a game; the process exit code.
     int RenderModel();

@@ -1,5 +1,6 @@
 #include "engine/assets/json_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -33,6 +34,13 @@ struct CountingIterator {
     bool operator!=(const CountingIterator& o) const { return p != o.p; }
 };
 
+std::string ChildKey(int parent, const std::string& segment) {
+    std::string k = std::to_string(parent);
+    k += '\0';
+    k += segment;
+    return k;
+}
+
 class LineSax : public nlohmann::json_sax<Json> {
   public:
     LineSax(int* line, JsonFile& out) : line_(line), out_(out) {}
@@ -52,95 +60,138 @@ class LineSax : public nlohmann::json_sax<Json> {
         key_ = k;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        errorByte_ = position;
+        std::string what = e.what();
+        if (auto pos = what.find("syntax error"); pos != std::string::npos) {
+            error_ = what.substr(pos);
+        } else if (auto close = what.find("] ");
+                   what.starts_with("[json.exception") && close != std::string::npos) {
+            error_ = what.substr(close + 2);
+        } else {
+            error_ = what;
+        }
         return false;
     }
 
+    // Set when the parse stopped: the message and the line it stopped on.
+    std::string error_;
+    std::size_t errorByte_ = 0;
+    int errorLine_ = 0;
+
   private:
-    static std::string Escape(const std::string& k) {
-        std::string r;
-        for (char c : k) {
-            if (c == '~')
-                r += "~0";
-            else if (c == '/')
-                r += "~1";
-            else
-                r += c;
-        }
-        return r;
-    }
-    // Places a new value in the current container and returns it with its pointer.
-    Json* Place(Json v, std::string& path) {
+    struct Open_ {
+        Json* value;
+        int id;
+    };
+    // Places a new value in the current container and records its line under its parent.
+    Json* Place(Json v, int& id) {
+        id = static_cast<int>(out_.valueLines.size());
+        out_.valueLines.push_back(*line_);
         if (stack_.empty()) {
             out_.root = std::move(v);
-            path = "";
             return &out_.root;
         }
-        auto& [parent, parentPath] = stack_.back();
+        auto& [parent, parentId] = stack_.back();
         if (parent->is_array()) {
-            path = parentPath + "/" + std::to_string(parent->size());
+            out_.valueChildren.emplace(ChildKey(parentId, std::to_string(parent->size())), id);
             parent->push_back(std::move(v));
             return &parent->back();
         }
-        path = parentPath + "/" + Escape(key_);
+        out_.valueChildren.insert_or_assign(ChildKey(parentId, key_), id);
         Json& slot = (*parent)[key_];
         slot = std::move(v);
         return &slot;
     }
     bool Value(Json v) {
-        std::string path;
-        Place(std::move(v), path);
-        out_.lines.emplace(path, *line_);
+        int id = 0;
+        Place(std::move(v), id);
         return true;
     }
     bool Open(Json v) {
-        std::string path;
-        Json* p = Place(std::move(v), path);
-        out_.lines.emplace(path, *line_);
-        stack_.emplace_back(p, path);
+        bool isArray = v.is_array();
+        if (static_cast<int>(stack_.size()) >= kMaxJsonDepth)
+            return Refuse("values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        int run = isArray ? 1 : 0;
+        for (auto it = stack_.rbegin(); isArray && it != stack_.rend() && it->value->is_array(); ++it) ++run;
+        if (run > kMaxJsonArrayNesting)
+            return Refuse("arrays nested deeper than " + std::to_string(kMaxJsonArrayNesting) + " levels");
+        int id = 0;
+        Json* p = Place(std::move(v), id);
+        stack_.push_back({p, id});
         return true;
     }
     bool Close() {
         stack_.pop_back();
         return true;
     }
+    bool Refuse(std::string what) {
+        error_ = std::move(what);
+        errorLine_ = *line_;
+        return false;
+    }
 
     int* line_;
     JsonFile& out_;
-    std::vector<std::pair<Json*, std::string>> stack_;
+    std::vector<Open_> stack_;
     std::string key_;
 };
 
 }  // namespace
 
 int JsonFile::LineOf(const std::string& pointer) const {
-    auto it = lines.find(pointer);
-    return it == lines.end() ? 0 : it->second;
+    if (valueLines.empty()) return 0;
+    int id = 0;
+    size_t pos = 0;
+    while (pos < pointer.size()) {
+        if (pointer[pos] != '/') return 0;
+        size_t next = pointer.find('/', pos + 1);
+        if (next == std::string::npos) next = pointer.size();
+        std::string segment;
+        for (size_t i = pos + 1; i < next; ++i) {
+            if (pointer[i] == '~' && i + 1 < next) {
+                segment += pointer[i + 1] == '1' ? '/' : '~';
+                ++i;
+            } else {
+                segment += pointer[i];
+            }
+        }
+        auto it = valueChildren.find(ChildKey(id, segment));
+        if (it == valueChildren.end()) return 0;
+        id = it->second;
+        pos = next;
+    }
+    return valueLines[static_cast<size_t>(id)];
 }
 
 JsonFile ParseJson(const std::string& text, const std::string& name) {
     JsonFile out;
     out.name = name;
-    // A syntax error is located by the regular parser, which reports the byte it stopped at.
-    try {
-        [[maybe_unused]] Json parsed = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        size_t upto = std::min<size_t>(e.byte, text.size());
-        int line =
-            1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
-        std::string what = e.what();
-        auto pos = what.find("syntax error");
-        throw LoadError(name + ":" + std::to_string(line) + ": " +
-                        (pos == std::string::npos ? what : what.substr(pos)));
-    }
     int line = 1;
     LineSax sax(&line, out);
     CountingIterator first{text.data(), &line}, last{text.data() + text.size(), &line};
-    if (!Json::sax_parse(first, last, &sax)) throw LoadError(name + ": not valid JSON");
-    return out;
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(first, last, &sax);
+    } catch (const Json::exception& e) {
+        throw LoadError(name + ":" + std::to_string(line) + ": " + e.what());
+    }
+    if (ok) return out;
+    int at = sax.errorLine_;
+    if (at == 0) {
+        // The parser reports the byte it stopped at; the line is counted from the text.
+        size_t upto = std::min<size_t>(sax.errorByte_, text.size());
+        at = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(upto), '\n'));
+    }
+    out.root = Json();
+    throw LoadError(name + ":" + std::to_string(at) + ": " +
+                    (sax.error_.empty() ? std::string("not valid JSON") : sax.error_));
 }
 
 JsonFile ReadJsonFile(const std::filesystem::path& file, const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw LoadError(name + ": cannot read " + file.string());
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(name + ": cannot read " + file.string());
     std::stringstream ss;

@@ -73,12 +73,7 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
     } pop{loading_};
     JsonFile json = ReadJsonFile(*file, path + ".json");
     if (!json.root.is_object()) throw LoadError(json.name + ":1: a template is one JSON object");
-    GameObject* root = nullptr;
-    try {
-        root = BuildNode(json, json.root, "", nullptr, nullptr);
-    } catch (...) {
-        throw;
-    }
+    GameObject* root = BuildNode(json, json.root, "", nullptr, nullptr);
     if (!json.root.contains("name")) {
         auto slash = path.find_last_of('/');
         root->SetName(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -109,10 +104,46 @@ std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(const std::string&
     return req;
 }
 
-GameObject* Resources::BuildNode(const JsonFile& file, const Json& node, const std::string& pointer,
-                                 Transform* parent, GameObject* root) {
-    std::vector<std::function<void()>> fieldSteps;
-    GameObject* obj = nullptr;
+namespace {
+
+// The properties every node may set, read the same way: one row per key.
+struct NodeProperty {
+    const char* key;
+    void (*apply)(GameObject& obj, const Json& value, const FieldContext& at);
+};
+
+template <class V>
+V Read(const Json& value, const FieldContext& at) {
+    V v{};
+    FieldTraits<V>::FromJson(v, value, at);
+    return v;
+}
+
+const NodeProperty kNodeProperties[] = {
+    {"name", [](GameObject& o, const Json& v, const FieldContext& c) { o.SetName(Read<std::string>(v, c)); }},
+    {"tag", [](GameObject& o, const Json& v, const FieldContext& c) { o.SetTag(Read<std::string>(v, c)); }},
+    {"layer",
+     [](GameObject& o, const Json& v, const FieldContext& c) {
+         int layer = Read<int>(v, c);
+         if (layer < 0 || layer > 31) c.Fail("a layer is a number from 0 to 31, got " + v.dump());
+         o.SetLayer(layer);
+     }},
+    {"active", [](GameObject& o, const Json& v, const FieldContext& c) { o.SetActive(Read<bool>(v, c)); }},
+    {"position", [](GameObject& o, const Json& v,
+                    const FieldContext& c) { o.transform().SetLocalPosition(Read<Vector3>(v, c)); }},
+    {"rotation", [](GameObject& o, const Json& v,
+                    const FieldContext& c) { o.transform().SetLocalRotation(Read<Quaternion>(v, c)); }},
+    {"scale", [](GameObject& o, const Json& v,
+                 const FieldContext& c) { o.transform().SetLocalScale(Read<Vector3>(v, c)); }},
+};
+
+// Keys a node may have besides its properties.
+const char* const kNodeStructure[] = {"components", "children", "template"};
+
+}  // namespace
+
+GameObject* Resources::NewNode(const JsonFile& file, const Json& node, const std::string& pointer,
+                               Transform* parent) {
     auto fail = [&](const std::string& ptr, const std::string& what) {
         throw LoadError(file.name + ":" + std::to_string(file.LineOf(ptr)) + ": " + what);
     };
@@ -121,18 +152,23 @@ GameObject* Resources::BuildNode(const JsonFile& file, const Json& node, const s
         if (!t->is_string()) fail(pointer + "/template", "\"template\" must be a resource path");
         GameObject* source = LoadTemplate(t->get<std::string>());
         if (!source) fail(pointer + "/template", "no template at \"" + t->get<std::string>() + "\"");
-        obj = world_.CloneAsTemplate(source, parent);
-    } else {
-        std::string name = node.value("name", std::string("GameObject"));
-        obj = world_.CreateTemplateObject(name, parent);
+        return world_.CloneAsTemplate(source, parent);
     }
-    ApplyNode(file, node, pointer, obj, root ? root : obj, fieldSteps);
+    // The name, when there is one, is set with the other properties.
+    return world_.CreateTemplateObject("GameObject", parent);
+}
+
+GameObject* Resources::BuildNode(const JsonFile& file, const Json& node, const std::string& pointer,
+                                 Transform* parent, GameObject* root) {
+    std::vector<std::function<void()>> fieldSteps;
+    GameObject* obj = NewNode(file, node, pointer, parent);
+    ApplyNode(file, node, pointer, obj, root ? root : obj, fieldSteps, 0);
     for (auto& step : fieldSteps) step();
     return obj;
 }
 
 void Resources::ApplyNode(const JsonFile& file, const Json& node, const std::string& pointer, GameObject* obj,
-                          GameObject* root, std::vector<std::function<void()>>& fieldSteps) {
+                          GameObject* root, std::vector<std::function<void()>>& fieldSteps, int depth) {
     FieldContext ctx;
     ctx.resolver = this;
     ctx.root = root;
@@ -142,47 +178,19 @@ void Resources::ApplyNode(const JsonFile& file, const Json& node, const std::str
         c.line = file.LineOf(ptr);
         return c;
     };
-    static const char* kKnown[] = {"name",     "active", "tag",        "layer",    "position",
-                                   "rotation", "scale",  "components", "children", "template"};
     for (auto it = node.begin(); it != node.end(); ++it) {
-        if (std::find_if(std::begin(kKnown), std::end(kKnown),
-                         [&](const char* k) { return it.key() == k; }) == std::end(kKnown))
-            at(pointer + "/" + it.key()).Fail("unknown key \"" + it.key() + "\"");
-    }
-    if (node.contains("name")) {
-        std::string n;
-        FieldTraits<std::string>::FromJson(n, node["name"], at(pointer + "/name"));
-        obj->SetName(n);
-    }
-    if (node.contains("tag")) {
-        std::string t;
-        FieldTraits<std::string>::FromJson(t, node["tag"], at(pointer + "/tag"));
-        obj->SetTag(t);
-    }
-    if (node.contains("layer")) {
-        int l = 0;
-        FieldTraits<int>::FromJson(l, node["layer"], at(pointer + "/layer"));
-        obj->SetLayer(l);
-    }
-    if (node.contains("active")) {
-        bool a = true;
-        FieldTraits<bool>::FromJson(a, node["active"], at(pointer + "/active"));
-        obj->SetActive(a);
-    }
-    if (node.contains("position")) {
-        Vector3 p;
-        FieldTraits<Vector3>::FromJson(p, node["position"], at(pointer + "/position"));
-        obj->transform().SetLocalPosition(p);
-    }
-    if (node.contains("rotation")) {
-        Quaternion q;
-        FieldTraits<Quaternion>::FromJson(q, node["rotation"], at(pointer + "/rotation"));
-        obj->transform().SetLocalRotation(q);
-    }
-    if (node.contains("scale")) {
-        Vector3 s;
-        FieldTraits<Vector3>::FromJson(s, node["scale"], at(pointer + "/scale"));
-        obj->transform().SetLocalScale(s);
+        const std::string& key = it.key();
+        bool structure = std::find_if(std::begin(kNodeStructure), std::end(kNodeStructure),
+                                      [&](const char* k) { return key == k; }) != std::end(kNodeStructure);
+        auto prop = std::find_if(std::begin(kNodeProperties), std::end(kNodeProperties),
+                                 [&](const NodeProperty& p) { return key == p.key; });
+        if (prop != std::end(kNodeProperties)) {
+            FieldContext c = at(pointer + "/" + key);
+            c.field = key;
+            prop->apply(*obj, it.value(), c);
+        } else if (!structure) {
+            at(pointer + "/" + key).Fail("unknown key \"" + key + "\"");
+        }
     }
     if (auto comps = node.find("components"); comps != node.end()) {
         if (!comps->is_array()) at(pointer + "/components").Fail("\"components\" must be an array");
@@ -206,9 +214,7 @@ void Resources::ApplyNode(const JsonFile& file, const Json& node, const std::str
                 if (f.key() == "type") continue;
                 std::string fptr = cptr + "/" + f.key();
                 if (f.key() == "enabled") {
-                    bool e = true;
-                    FieldTraits<bool>::FromJson(e, f.value(), at(fptr));
-                    comp->SetEnabled(e);
+                    comp->SetEnabled(Read<bool>(f.value(), at(fptr)));
                     continue;
                 }
                 const TypeInfo::Binding* b = type->FindField(f.key());
@@ -216,27 +222,26 @@ void Resources::ApplyNode(const JsonFile& file, const Json& node, const std::str
                 FieldContext fc = at(fptr);
                 fc.field = f.key();
                 const Json* value = &f.value();
-                fieldSteps.push_back([b, comp, value, fc] { b->field->fromJson(b->self(comp), *value, fc); });
+                fieldSteps.push_back([b, comp, value, fc] {
+                    // A conversion the field's own reader did not foresee still names file and line.
+                    try {
+                        b->field->fromJson(b->self(comp), *value, fc);
+                    } catch (const Json::exception& e) {
+                        fc.Fail(e.what());
+                    }
+                });
             }
         }
     }
     if (auto children = node.find("children"); children != node.end()) {
         if (!children->is_array()) at(pointer + "/children").Fail("\"children\" must be an array");
+        if (!children->empty() && depth >= kMaxChildDepth)
+            at(pointer + "/children")
+                .Fail("children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
         for (size_t i = 0; i < children->size(); ++i) {
-            const Json& child = (*children)[i];
             std::string cptr = pointer + "/children/" + std::to_string(i);
-            if (!child.is_object()) at(cptr).Fail("a child must be a JSON object");
-            GameObject* c = nullptr;
-            if (auto t = child.find("template"); t != child.end()) {
-                if (!t->is_string()) at(cptr + "/template").Fail("\"template\" must be a resource path");
-                GameObject* source = LoadTemplate(t->get<std::string>());
-                if (!source) at(cptr + "/template").Fail("no template at \"" + t->get<std::string>() + "\"");
-                c = world_.CloneAsTemplate(source, &obj->transform());
-            } else {
-                c = world_.CreateTemplateObject(child.value("name", std::string("GameObject")),
-                                                &obj->transform());
-            }
-            ApplyNode(file, child, cptr, c, root, fieldSteps);
+            GameObject* c = NewNode(file, (*children)[i], cptr, &obj->transform());
+            ApplyNode(file, (*children)[i], cptr, c, root, fieldSteps, depth + 1);
         }
     }
 }
@@ -247,6 +252,10 @@ void Resources::LoadScene(World& world, const std::string& name) {
     JsonFile json = ReadJsonFile(*file, "Scenes/" + name + ".json");
     if (!json.root.is_object() || !json.root.contains("objects") || !json.root["objects"].is_array())
         throw LoadError(json.name + ":1: a scene is an object with an \"objects\" array");
+    for (auto it = json.root.begin(); it != json.root.end(); ++it)
+        if (it.key() != "objects")
+            throw LoadError(json.name + ":" + std::to_string(json.LineOf("/" + it.key())) +
+                            ": unknown key \"" + it.key() + "\"");
     std::vector<GameObject*> roots;
     const Json& objects = json.root["objects"];
     try {

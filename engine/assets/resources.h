@@ -67,9 +67,15 @@ class Resources : public AssetResolver {
     [[nodiscard]] std::vector<std::string> LoadedTemplatePaths() const;
     [[nodiscard]] std::string TemplatePathOf(const GameObject* tpl) const;
 
+    // Children nested deeper than this are refused (file and line named).
+    static constexpr int kMaxChildDepth = 64;
+
   private:
+    // The object a node starts from: a copy of its "template", or a new empty object.
+    GameObject* NewNode(const JsonFile& file, const Json& node, const std::string& pointer,
+                        Transform* parent);
     void ApplyNode(const JsonFile& file, const Json& node, const std::string& pointer, GameObject* obj,
-                   GameObject* root, std::vector<std::function<void()>>& fieldSteps);
+                   GameObject* root, std::vector<std::function<void()>>& fieldSteps, int depth);
 
     World& world_;
     std::filesystem::path dataDir_;

@@ -56,12 +56,15 @@ Result<AudioMixer> AudioMixer::Parse(std::string_view json, const std::string& f
     Json root;
     try {
         root = Json::parse(json);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         return Error{file, 0, std::string("not valid JSON: ") + e.what()};
     }
     if (!root.is_object()) {
         return Error{file, 0, "the mixer must be a JSON object"};
     }
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "name" && it.key() != "groups")
+            return Error{file, 0, "unknown key \"" + it.key() + "\""};
     AudioMixer mixer;
     std::string error;
     if (!ReadString(root, "name", mixer.name_, error)) {
@@ -79,6 +82,9 @@ Result<AudioMixer> AudioMixer::Parse(std::string_view json, const std::string& f
         if (!entry.is_object()) {
             return fail("must be an object");
         }
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "name" && it.key() != "parent" && it.key() != "exposed" && it.key() != "volume")
+                return fail("unknown key \"" + it.key() + "\"");
         auto state = std::make_shared<detail::MixerGroupState>();
         std::string parent;
         if (!ReadString(entry, "name", state->name, error) || !ReadString(entry, "parent", parent, error) ||
@@ -95,8 +101,9 @@ Result<AudioMixer> AudioMixer::Parse(std::string_view json, const std::string& f
             return fail("the parameter \"" + state->exposed + "\" is exposed twice");
         }
         if (const auto volume = entry.find("volume"); volume != entry.end()) {
-            if (!volume->is_number() || !std::isfinite(volume->get<double>())) {
-                return fail("\"volume\" must be a number of dB");
+            // A group's attenuation goes from silence (-80 dB) to a boost of +20 dB.
+            if (!volume->is_number() || !(volume->get<double>() >= -80.0 && volume->get<double>() <= 20.0)) {
+                return fail("\"volume\" must be a number of dB from -80 to 20");
             }
             state->decibels = volume->get<float>();
         }

@@ -158,7 +158,7 @@ void FieldTraits<Color>::FromJson(Color& o, const Json& v, const FieldContext& c
     float f[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) c.Fail("expected numbers in the colour");
-        f[i] = v[i].get<float>();
+        FieldTraits<float>::FromJson(f[i], v[i], c);
     }
     o = Color(f[0], f[1], f[2], f[3]);
 }
@@ -168,8 +168,7 @@ void FieldTraits<Color>::FromText(Color& o, std::string_view s) {
     auto parts = fields_detail::SplitArrayCell(s);
     if (parts.size() != 3 && parts.size() != 4) fields_detail::BadCell(s, "a colour");
     float f[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < parts.size(); ++i)
-        f[i] = static_cast<float>(fields_detail::ParseFloatCell(parts[i]));
+    for (size_t i = 0; i < parts.size(); ++i) FieldTraits<float>::FromText(f[i], parts[i]);
     o = Color(f[0], f[1], f[2], f[3]);
 }
 

@@ -7,6 +7,7 @@
 // How one value kind converts is a FieldTraits<V> specialisation; areas add their own (materials,
 // curves, ...) next to the type. Conversions reach JSON values through json_access, so this header
 // needs only the JSON library's forward declarations.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -160,13 +161,16 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void FromJson(F& out, const Json& v, const FieldContext& c) {
         if (!json_access::IsNumber(v))
             c.Fail(std::string("expected a number, got ") + fields_detail::JsonKind(v));
-        if constexpr (std::is_same_v<F, float>)
-            out = json_access::GetFloat(v);
-        else
-            out = static_cast<F>(json_access::GetDouble(v));
+        const double d = json_access::GetDouble(v);
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<F>::max())))
+            c.Fail("number out of range: " + json_access::Dump(v));
+        out = static_cast<F>(d);
     }
     static void FromText(F& out, std::string_view s) {
-        out = static_cast<F>(fields_detail::ParseFloatCell(s));
+        double d = fields_detail::ParseFloatCell(s);
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<F>::max())))
+            fields_detail::BadCell(s, "a number in range");
+        out = static_cast<F>(d);
     }
     static void ToJson(const F& v, Json& out) { json_access::SetDouble(out, static_cast<double>(v)); }
 };
@@ -194,7 +198,14 @@ struct FieldTraits<E> {
     }
     static void FromJson(E& out, const Json& v, const FieldContext& c) {
         if (json_access::IsNumberInteger(v)) {
-            out = static_cast<E>(json_access::GetInt(v));
+            // A number is accepted only when it is the value of one of the members.
+            bool found = false;
+            for (auto& [value, name] : EnumNames<E>::values)
+                if (json_access::GetInt64(v) == static_cast<std::int64_t>(value)) {
+                    out = value;
+                    found = true;
+                }
+            if (!found) c.Fail("not a member value: " + json_access::Dump(v));
         } else if (!json_access::IsString(v) || !FromName(out, json_access::GetString(v))) {
             c.Fail("not a member name: " + json_access::Dump(v));
         }
@@ -217,13 +228,13 @@ struct FloatArrayTraits {
         for (int i = 0; i < N; ++i) {
             const Json& e = json_access::At(v, static_cast<std::size_t>(i));
             if (!json_access::IsNumber(e)) c.Fail("expected numbers in the array");
-            out[i] = json_access::GetFloat(e);
+            FieldTraits<float>::FromJson(out[i], e, c);
         }
     }
     static void ReadText(float* out, std::string_view s) {
         auto parts = fields_detail::SplitArrayCell(s);
         if (parts.size() != N) fields_detail::BadCell(s, "a vector");
-        for (int i = 0; i < N; ++i) out[i] = static_cast<float>(fields_detail::ParseFloatCell(parts[i]));
+        for (int i = 0; i < N; ++i) FieldTraits<float>::FromText(out[i], parts[i]);
     }
 };
 
@@ -369,9 +380,45 @@ struct FieldInfo {
     std::function<void(const void*, Json&)> toJson;
 };
 
+// The bounds a number read from data must lie in (both included); counts and sizes name theirs
+// where they are declared, so a value that would make the game allocate without end is a load error.
+struct FieldRange {
+    double min;
+    double max;
+};
+
 template <class T>
 class FieldList {
   public:
+    template <class V>
+    requires std::is_arithmetic_v<V> FieldList& Add(std::string name, V T::*member, FieldRange range) {
+        Add(std::move(name), member);
+        FieldInfo& f = fields_.back();
+        auto describe = [range] {
+            auto num = [](double d) {
+                std::string s = std::to_string(d);
+                s.erase(s.find_last_not_of('0') + 1);
+                if (s.back() == '.') s.pop_back();
+                return s;
+            };
+            return "out of range: must be from " + num(range.min) + " to " + num(range.max);
+        };
+        f.fromJson = [member, range, describe](void* o, const Json& v, const FieldContext& c) {
+            V value{};
+            FieldTraits<V>::FromJson(value, v, c);
+            if (!(static_cast<double>(value) >= range.min && static_cast<double>(value) <= range.max))
+                c.Fail(json_access::Dump(v) + " is " + describe());
+            static_cast<T*>(o)->*member = value;
+        };
+        f.fromText = [member, range](void* o, std::string_view s) {
+            V value{};
+            FieldTraits<V>::FromText(value, s);
+            if (!(static_cast<double>(value) >= range.min && static_cast<double>(value) <= range.max))
+                fields_detail::BadCell(s, "a number in range");
+            static_cast<T*>(o)->*member = value;
+        };
+        return *this;
+    }
     template <class V>
     FieldList& Add(std::string name, V T::*member) {
         FieldInfo f;

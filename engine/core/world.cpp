@@ -368,7 +368,16 @@ void World::LoadScene(const std::string& name) {
         if (root->scene_ == activeScene_) Destroy(root);
     activeScene_ = nextScene_++;
     activeSceneName_ = name;
-    if (sceneLoader_) sceneLoader_(*this, name);
+    if (!sceneLoader_) return;
+    // A scene that cannot be built stops the game like any other start-up error: its one line
+    // (file and line) in the log and exit code 1; nothing is thrown past the load.
+    try {
+        sceneLoader_(*this, name);
+    } catch (const std::exception& e) {
+        sceneLoadError_ = e.what();
+        log_.Write(e.what());
+        RequestQuit(1);
+    }
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
@@ -427,7 +436,9 @@ void World::Step(float unscaledDt) {
     time_.time += dt;
 
     if (timers_->mode() == WallClockTimers::Mode::Virtual) timers_->AdvanceVirtual(time_.unscaledTime);
+    bool quitBefore = quitRequested_;
     ProcessSceneLoad();
+    if (quitRequested_ && !quitBefore) return;  // the scene could not be built
     for (auto& [phase, fn] : systems_)
         if (phase == FramePhase::Input) Guard("Input", fn);
     mainThread_.Drain([this](const char* what) {

@@ -87,12 +87,15 @@ class World {
     // AdoptScene, which brings them to life in start-up order.
     using SceneLoader = std::function<void(World&, const std::string& name)>;
     void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
-    // Replaces the current scene now.
+    // Replaces the current scene now. A loader that throws leaves the scene empty, writes the error
+    // to the log and asks the game to quit with exit code 1.
     void LoadScene(const std::string& name);
     // Replaces the current scene at the start of the next frame.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     void AdoptScene(const std::vector<GameObject*>& roots);
     [[nodiscard]] const std::string& activeSceneName() const { return activeSceneName_; }
+    // The error of the last scene load that failed (empty while none has).
+    [[nodiscard]] const std::string& sceneLoadError() const { return sceneLoadError_; }
 
     // Frame systems of the other areas, run in their phase in the order added.
     void AddSystem(FramePhase phase, std::function<void()> system);
@@ -171,6 +174,7 @@ class World {
     int handlerFailures_ = 0;
     bool quitRequested_ = false;
     int exitCode_ = 0;
+    std::string sceneLoadError_;
     int adopting_ = 0;
 
   public:

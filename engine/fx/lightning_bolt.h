@@ -24,11 +24,11 @@ class LightningBolt : public Behaviour, public Drawable {
     float life = 0.12f;  // seconds of game time from full brightness to gone
 
     static void Fields(FieldList<LightningBolt>& f) {
-        f.Add("segments", &LightningBolt::segments)
+        f.Add("segments", &LightningBolt::segments, FieldRange{1, 256})
             .Add("jitter", &LightningBolt::jitter)
             .Add("branchChance", &LightningBolt::branchChance)
             .Add("branchLength", &LightningBolt::branchLength)
-            .Add("branchSegments", &LightningBolt::branchSegments)
+            .Add("branchSegments", &LightningBolt::branchSegments, FieldRange{1, 64})
             .Add("width", &LightningBolt::width)
             .Add("color", &LightningBolt::color)
             .Add("life", &LightningBolt::life);

@@ -57,14 +57,12 @@ void Input::Apply(const InputEvent& e) {
             }
             break;
         case InputEventKind::KeyDown:
-            if (e.key.empty() || Has(keysHeld_, e.key)) break;
-            keysHeld_.push_back(e.key);
-            if (!Has(keysDown_, e.key)) keysDown_.push_back(e.key);
+            if (e.key.empty() || !keysHeld_.insert(e.key).second) break;
+            keysDown_.insert(e.key);
             break;
         case InputEventKind::KeyUp:
-            if (!Has(keysHeld_, e.key)) break;
-            std::erase(keysHeld_, e.key);
-            if (!Has(keysUp_, e.key)) keysUp_.push_back(e.key);
+            if (keysHeld_.erase(e.key) == 0) break;
+            keysUp_.insert(e.key);
             break;
         case InputEventKind::Quit:
             quit_ = true;
@@ -102,8 +100,8 @@ Touch* Input::FindTouch(int fingerId) {
     return it == touches_.end() ? nullptr : &*it;
 }
 
-bool Input::Has(const std::vector<std::string>& keys, std::string_view key) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
+bool Input::Has(const KeySet& keys, std::string_view key) {
+    return keys.find(key) != keys.end();
 }
 
 }  // namespace velmora

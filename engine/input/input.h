@@ -5,6 +5,7 @@
 //
 // The primary pointer is the mouse (its button 0) or the first finger that touched while no other
 // finger was down. Positions are pixels from the bottom-left of the window, y up.
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,14 +62,15 @@ class Input {
     void PointerPress(Vector2 at);
     void PointerRelease(Vector2 at);
     [[nodiscard]] Touch* FindTouch(int fingerId);
-    [[nodiscard]] static bool Has(const std::vector<std::string>& keys, std::string_view key);
+    using KeySet = std::set<std::string, std::less<>>;  // any number of keys held stays cheap
+    [[nodiscard]] static bool Has(const KeySet& keys, std::string_view key);
 
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     Vector2 pointerPosition_{0, 0};
     static constexpr int kNoFinger = -1;
     int primaryFinger_ = kNoFinger;
     std::vector<Touch> touches_;
-    std::vector<std::string> keysDown_, keysHeld_, keysUp_;
+    KeySet keysDown_, keysHeld_, keysUp_;
     bool quit_ = false, resized_ = false;
     int width_ = 0, height_ = 0;
 };

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace velmora {
 
@@ -77,10 +76,13 @@ ReplayScript ReplayScript::Parse(std::string_view text, std::string_view fileNam
         std::string_view line = text.substr(0, newline);
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
         ++lineNumber;
+        auto fail = [&](const std::string& reason) { throw ReplayParseError(file, lineNumber, reason); };
+        if (line.size() > kMaxLineBytes)
+            fail("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        if (line.find('\0') != std::string_view::npos) fail("the line holds a NUL byte: not a replay");
 
         std::string_view rest = Trim(StripComment(line));
         if (rest.empty()) continue;
-        auto fail = [&](const std::string& reason) { throw ReplayParseError(file, lineNumber, reason); };
 
         ReplayEntry entry;
         std::string_view timeWord = NextWord(rest);
@@ -115,6 +117,8 @@ ReplayScript ReplayScript::Parse(std::string_view text, std::string_view fileNam
             case ReplayAction::KeyUp:
                 entry.key = std::string(Trim(rest));
                 if (entry.key.empty()) fail(std::string(actionWord) + " needs a key name");
+                if (entry.key.size() > kMaxKeyNameBytes)
+                    fail("the key name is longer than " + std::to_string(kMaxKeyNameBytes) + " bytes");
                 break;
             case ReplayAction::Tap:
                 entry.key = std::string(Trim(rest));
@@ -130,11 +134,22 @@ ReplayScript ReplayScript::Parse(std::string_view text, std::string_view fileNam
 }
 
 ReplayScript ReplayScript::Load(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw ReplayParseError(path.string(), 0, "is a folder, not a replay");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ReplayParseError(path.string(), 0, "cannot open the replay");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    // Read in pieces up to the bound, so an endless file (a device) stops there.
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxFileBytes)
+            throw ReplayParseError(
+                path.string(), 0,
+                "the replay is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    }
+    return Parse(text, path.string());
 }
 
 }  // namespace velmora

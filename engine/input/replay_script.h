@@ -43,14 +43,21 @@ class ReplayParseError : public std::runtime_error {
 
 class ReplayScript {
   public:
+    // Bounds on what a replay may hold; past them it is an error, not a long wait.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+    static constexpr std::size_t kMaxLineBytes = 1024;
+    static constexpr std::size_t kMaxKeyNameBytes = 64;
+
     ReplayScript() = default;
     explicit ReplayScript(std::vector<ReplayEntry> entries) : entries_(std::move(entries)) {}
 
     // Throws ReplayParseError naming fileNameForErrors and the line for an unknown action, a bad or
     // negative time, a time earlier than the line before, a bad coordinate, a missing key name or
-    // text left over.
+    // text left over, a line longer than kMaxLineBytes, a key name longer than kMaxKeyNameBytes or
+    // a NUL byte.
     [[nodiscard]] static ReplayScript Parse(std::string_view text, std::string_view fileNameForErrors);
-    // Reads and parses a file; an unreadable file is a ReplayParseError at line 0.
+    // Reads and parses a file; an unreadable file, a folder or one larger than kMaxFileBytes is a
+    // ReplayParseError at line 0.
     [[nodiscard]] static ReplayScript Load(const std::filesystem::path& path);
 
     [[nodiscard]] const std::vector<ReplayEntry>& entries() const { return entries_; }

@@ -4,11 +4,18 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <string>
 
 namespace velmora {
 
+// The largest image side read from disk; a bigger one is refused before it is decoded.
+constexpr int kMaxImageSide = 8192;
+
 Result<Image> LoadPng(const std::string& path) {
     int w = 0, h = 0, channels = 0;
+    if (stbi_info(path.c_str(), &w, &h, &channels) && (w > kMaxImageSide || h > kMaxImageSide))
+        return Error{path, 0,
+                     "the image is larger than " + std::to_string(kMaxImageSide) + " pixels on a side"};
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();

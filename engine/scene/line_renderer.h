@@ -53,7 +53,7 @@ class TrailRenderer : public Behaviour {
     Color endColor{1, 1, 1, 0};
     bool additive = true;
     static void Fields(FieldList<TrailRenderer>& f) {
-        f.Add("time", &TrailRenderer::time)
+        f.Add("time", &TrailRenderer::time, FieldRange{0, 60})
             .Add("minVertexDistance", &TrailRenderer::minVertexDistance)
             .Add("startWidth", &TrailRenderer::startWidth)
             .Add("endWidth", &TrailRenderer::endWidth)

@@ -1,5 +1,7 @@
 #include "engine/scene/particle_system.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/scene/render_registry.h"
 
@@ -30,7 +32,8 @@ ParticleEmitterDesc ParticleSystem::Desc() const {
     d.startSpeed = startSpeed;
     d.startColor = RenderColor(startColor.r, startColor.g, startColor.b, startColor.a);
     d.rateOverTime = rateOverTime;
-    for (auto& b : bursts) d.bursts.push_back({b.x, static_cast<int>(b.y)});
+    for (auto& b : bursts)
+        d.bursts.push_back({b.x, static_cast<int>(std::clamp(b.y, 0.0f, static_cast<float>(maxParticles)))});
     d.shape = shape;
     d.radius = radius;
     d.duration = duration;

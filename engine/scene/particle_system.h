@@ -32,12 +32,14 @@ class ParticleSystem : public Behaviour {
     float startSize = 1.0f;
     Color startColor{1, 1, 1, 1};
     float rateOverTime = 0.0f;
-    std::vector<Vector2> bursts;  // (time, count)
+    std::vector<Vector2> bursts;  // (time, count); a count above maxParticles emits maxParticles
     EmitterShape shape = EmitterShape::Sphere;
     float radius = 1.0f;
     Vector3 gravity{0, 0, 0};
     ParticleBlend blend = ParticleBlend::Additive;
     int maxParticles = 500;
+    // The most particles one system may hold, and emit a second, as read from data.
+    static constexpr int kMaxParticles = 10000;
     AssetRef<Texture> texture;
     static void Fields(FieldList<ParticleSystem>& f) {
         f.Add("duration", &ParticleSystem::duration)
@@ -47,13 +49,13 @@ class ParticleSystem : public Behaviour {
             .Add("startSpeed", &ParticleSystem::startSpeed)
             .Add("startSize", &ParticleSystem::startSize)
             .Add("startColor", &ParticleSystem::startColor)
-            .Add("rateOverTime", &ParticleSystem::rateOverTime)
+            .Add("rateOverTime", &ParticleSystem::rateOverTime, FieldRange{0, kMaxParticles})
             .Add("bursts", &ParticleSystem::bursts)
             .Add("shape", &ParticleSystem::shape)
             .Add("radius", &ParticleSystem::radius)
             .Add("gravity", &ParticleSystem::gravity)
             .Add("blend", &ParticleSystem::blend)
-            .Add("maxParticles", &ParticleSystem::maxParticles)
+            .Add("maxParticles", &ParticleSystem::maxParticles, FieldRange{0, kMaxParticles})
             .Add("texture", &ParticleSystem::texture);
     }
 

@@ -48,7 +48,7 @@ class ScreenText : public Behaviour {
         f.Add("text", &ScreenText::text)
             .Add("anchor", &ScreenText::anchor)
             .Add("offset", &ScreenText::offset)
-            .Add("size", &ScreenText::size)
+            .Add("size", &ScreenText::size, FieldRange{1, 512})
             .Add("color", &ScreenText::color)
             .Add("align", &ScreenText::align);
     }

@@ -23,9 +23,9 @@ class VoxelVolumeGenerator : public Behaviour {
     float voxelSize = 0.1f;
     static void Fields(FieldList<VoxelVolumeGenerator>& f) {
         f.Add("seed", &VoxelVolumeGenerator::seed)
-            .Add("planetRadius", &VoxelVolumeGenerator::planetRadius)
-            .Add("reliefAmplitude", &VoxelVolumeGenerator::reliefAmplitude)
-            .Add("voxelSize", &VoxelVolumeGenerator::voxelSize);
+            .Add("planetRadius", &VoxelVolumeGenerator::planetRadius, FieldRange{0.5, 12})
+            .Add("reliefAmplitude", &VoxelVolumeGenerator::reliefAmplitude, FieldRange{0, 3})
+            .Add("voxelSize", &VoxelVolumeGenerator::voxelSize, FieldRange{0.05, 1});
     }
     VoxelVolumeGenerator() = default;
     VoxelVolumeGenerator(const VoxelVolumeGenerator& o);

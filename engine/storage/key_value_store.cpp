@@ -1,8 +1,10 @@
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/storage/storage.h"
@@ -101,10 +103,25 @@ std::optional<StoredValue> ReadValue(sqlite3_stmt* statement, int kindColumn, in
 
 struct OpenProblem {
     std::string message;
-    // The file itself is bad (not a store, damaged, not ours, not writable), so a fresh one may
-    // take its place. A busy or failing disk is not the file's fault and never costs the data.
+    // The file itself is bad (not a store, damaged, not ours), so a fresh one may take its place.
+    // A file we may not write or read, a busy store or a failing disk is not the file's fault and
+    // never costs the data.
     bool fileIsBad = false;
+    // The file could not be opened for writing: it may still be read.
+    bool noAccess = false;
 };
+
+// Opening gives up on a store another process keeps locked after this long in all.
+constexpr auto kOpenPatience = std::chrono::milliseconds(900);
+// A later write waits this long for a lock before it fails (and is logged).
+constexpr int kWritePatienceMs = 500;
+
+int WaitUntilDeadline(void* deadline, int) {
+    using clock = std::chrono::steady_clock;
+    if (clock::now() >= *static_cast<clock::time_point*>(deadline)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
+}
 
 }  // namespace
 
@@ -116,6 +133,7 @@ struct KeyValueStore::Impl {
     Statement upsert;
     Statement erase;
     Statement all;
+    std::chrono::steady_clock::time_point openDeadline;
 
     void Log(const std::string& line) const {
         if (log) log(line);
@@ -125,7 +143,9 @@ struct KeyValueStore::Impl {
     }
     [[nodiscard]] std::string LastError() const { return db ? sqlite3_errmsg(db.get()) : "out of memory"; }
     // Opens the store file and checks it is one; no problem on success.
-    [[nodiscard]] std::optional<OpenProblem> TryOpen(const std::string& location);
+    [[nodiscard]] std::optional<OpenProblem> TryOpen(const std::string& location, bool readOnly = false);
+    // Copies every entry of the database open now into a fresh in-memory one, which replaces it.
+    [[nodiscard]] bool MoveToMemory();
     [[nodiscard]] OpenProblem Problem() const;
     void Close();
 };
@@ -135,43 +155,71 @@ OpenProblem KeyValueStore::Impl::Problem() const {
     switch (code) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
+        case SQLITE_ERROR:  // an "entries" table with other columns: someone else's database
+            return {LastError(), true, false};
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
         case SQLITE_READONLY:
-        case SQLITE_ERROR:  // an "entries" table with other columns: someone else's database
-            return {LastError(), true};
+        case SQLITE_AUTH:
+            return {LastError(), false, true};
         default:
-            return {LastError(), false};
+            return {LastError(), false, false};
     }
 }
 
-std::optional<OpenProblem> KeyValueStore::Impl::TryOpen(const std::string& location) {
+std::optional<OpenProblem> KeyValueStore::Impl::TryOpen(const std::string& location, bool readOnly) {
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(location.c_str(), &raw, flags, nullptr);
     db.reset(raw);  // sqlite hands back a handle even on failure; it must be closed
     if (rc != SQLITE_OK) return Problem();
     sqlite3* handle = db.get();
     sqlite3_extended_result_codes(handle, 1);
-    // Another copy of the game may hold the file for a moment.
-    sqlite3_busy_timeout(handle, 2000);
+    // Another copy of the game may hold the file for a moment, but start-up does not wait long.
+    openDeadline = std::chrono::steady_clock::now() + kOpenPatience;
+    sqlite3_busy_handler(handle, WaitUntilDeadline, &openDeadline);
     // A rollback journal with full syncs: a write that returned is on the disk.
-    if (!Exec(handle, "PRAGMA journal_mode=DELETE") || !Exec(handle, "PRAGMA synchronous=FULL"))
+    if (!readOnly &&
+        (!Exec(handle, "PRAGMA journal_mode=DELETE") || !Exec(handle, "PRAGMA synchronous=FULL")))
         return Problem();
     {
         Statement check = Prepare(handle, "PRAGMA quick_check");
         if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return Problem();
         const std::string verdict = ColumnText(check.get(), 0);
-        if (verdict != "ok") return OpenProblem{"integrity check failed: " + verdict, true};
+        if (verdict != "ok") return OpenProblem{"integrity check failed: " + verdict, true, false};
     }
+    if (!readOnly && sqlite3_db_readonly(handle, "main") == 1)
+        return OpenProblem{"the file cannot be written", false, true};
     if (!Exec(handle, kSchema)) return Problem();
-    if (sqlite3_db_readonly(handle, "main") == 1) return OpenProblem{"the file is read-only", true};
+    sqlite3_busy_timeout(handle, kWritePatienceMs);
+    if (readOnly) return std::nullopt;
     select = Prepare(handle, kSelectSql);
     upsert = Prepare(handle, kUpsertSql);
     erase = Prepare(handle, kDeleteSql);
     all = Prepare(handle, kAllSql);
     if (!select || !upsert || !erase || !all) return Problem();
     return std::nullopt;
+}
+
+bool KeyValueStore::Impl::MoveToMemory() {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Database memory(raw);
+    if (!memory) return false;
+    sqlite3_backup* backup = sqlite3_backup_init(memory.get(), "main", db.get(), "main");
+    if (!backup) return false;
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) return false;
+    Close();
+    db = std::move(memory);
+    sqlite3_extended_result_codes(db.get(), 1);
+    if (!Exec(db.get(), kSchema)) return false;
+    select = Prepare(db.get(), kSelectSql);
+    upsert = Prepare(db.get(), kUpsertSql);
+    erase = Prepare(db.get(), kDeleteSql);
+    all = Prepare(db.get(), kAllSql);
+    return select && upsert && erase && all;
 }
 
 void KeyValueStore::Impl::Close() {
@@ -219,15 +267,35 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     auto problem = impl->TryOpen(where);
     if (!problem) return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
     impl->Close();
+    if (problem->noAccess) {
+        // A file we may not write is the player's all the same: its values are read when it can
+        // be read, and the run keeps its changes in memory; the file stays as it is.
+        impl->path.clear();
+        const bool read = !impl->TryOpen(where, true) && impl->MoveToMemory();
+        if (!read) {
+            impl->Close();
+            if (auto memory = impl->TryOpen(":memory:")) {
+                impl->Log(where + ": cannot open the store: " + problem->message);
+                return nullptr;
+            }
+        }
+        impl->Log(where + ": the store cannot be " + (read ? "written" : "read") + " (" + problem->message +
+                  "); it is left as it is and this run keeps its settings in memory");
+        return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+    }
     if (!problem->fileIsBad) {
         impl->Log(where + ": cannot open the store: " + problem->message);
         return nullptr;
     }
 
-    // Keep the bad file for a post-mortem and start again; a leftover journal would otherwise be
-    // rolled into the fresh store.
+    // Keep the bad file for a post-mortem (never over an earlier one) and start again; a leftover
+    // journal would otherwise be rolled into the fresh store.
     std::filesystem::path aside = path;
     aside += ".corrupt";
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+        aside = path;
+        aside += ".corrupt." + std::to_string(n);
+    }
     std::filesystem::path journal = path;
     journal += "-journal";
     std::filesystem::rename(path, aside, ec);

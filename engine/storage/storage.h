@@ -39,10 +39,13 @@ struct StoredEntry {
 
 class KeyValueStore {
   public:
-    // Opens (creating it and its directories if needed) the store file at `path`. A file that is
-    // not a readable store is reported through `log`, renamed to "<name>.corrupt" (replacing an
-    // older one) and replaced by a fresh, empty store. Returns null only when no store can be made
-    // there at all (an unwritable directory), after saying why through `log`.
+    // Opens (creating it and its directories if needed) the store file at `path`. A file SQLite
+    // reports as damaged or not a store is reported through `log`, renamed to "<name>.corrupt"
+    // (or "<name>.corrupt.N", never over an earlier one) and replaced by a fresh, empty store. A
+    // file that cannot be written (or read) is left untouched: its values are read if they can be,
+    // into an in-memory store for the run, with one line through `log`. A store another process
+    // keeps locked is given up within a second. Returns null only when no store can be made there
+    // at all (an unwritable directory, a locked store), after saying why through `log`.
     [[nodiscard]] static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& path,
                                                              StorageLog log = {});
     // A store that forgets everything when closed: for headless tests and as a fallback.

@@ -10,7 +10,11 @@ namespace velmora {
 
 namespace {
 float ReadNumber(const Json& v, const FieldContext& c, const char* what) {
-    if (v.is_number()) return v.get<float>();
+    if (v.is_number()) {
+        float f = 0;
+        FieldTraits<float>::FromJson(f, v, c);  // refuses a number beyond float's range
+        return f;
+    }
     if (v.is_string() && (v.get<std::string>() == "inf" || v.get<std::string>() == "-inf"))
         return v.get<std::string>() == "inf" ? std::numeric_limits<float>::infinity()
                                              : -std::numeric_limits<float>::infinity();

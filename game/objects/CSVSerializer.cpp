@@ -81,6 +81,16 @@ std::map<std::string, int> CSVSerializer::BuildHeader(const std::vector<std::str
     return table;
 }
 
+void CSVSerializer::CheckHeaderNamesAField(const std::vector<FieldInfo>& fields,
+                                           const std::map<std::string, int>& header,
+                                           const std::string& fileName) {
+    if (fields.empty()) return;
+    for (auto& f : fields)
+        if (header.count(f.name)) return;
+    throw CsvError(fileName + ": row 1: the header names none of the table's columns (" +
+                   fields.front().name + ", ...)");
+}
+
 void CSVSerializer::SetValue(void* record, const FieldInfo& field, const std::string& cell,
                              const std::string& fileName, size_t row, size_t column) {
     if (cell.empty()) return;  // an empty cell keeps the field's default

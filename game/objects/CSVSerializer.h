@@ -28,9 +28,12 @@ class CSVSerializer {
 
     template <class T>
     static std::vector<T> Deserialize(std::string_view text, const std::string& fileName = "<text>") {
+        if (text.find('\0') != std::string_view::npos)
+            throw CsvError(fileName + ": not a text table (it holds NUL bytes: another encoding?)");
         Rows rows = ParseCSV(text, ',');
         if (rows.empty()) throw CsvError(fileName + ": the table has no header row");
         auto header = BuildHeader(rows[0], fileName);
+        CheckHeaderNamesAField(RecordFields<T>(), header, fileName);
         std::vector<T> out(rows.size() - 1);
         for (size_t r = 1; r < rows.size(); ++r)
             FillRecord(&out[r - 1], RecordFields<T>(), header, rows[r], fileName, r);
@@ -58,6 +61,10 @@ class CSVSerializer {
   private:
     static std::map<std::string, int> BuildHeader(const std::vector<std::string>& header,
                                                   const std::string& fileName);
+    // A header that names none of the record's fields is not this table (wrong separator, another
+    // encoding, random bytes): refused rather than read as a table of defaults.
+    static void CheckHeaderNamesAField(const std::vector<FieldInfo>& fields,
+                                       const std::map<std::string, int>& header, const std::string& fileName);
     static void FillRecord(void* record, const std::vector<FieldInfo>& fields,
                            const std::map<std::string, int>& header, const std::vector<std::string>& row,
                            const std::string& fileName, size_t rowIndex);

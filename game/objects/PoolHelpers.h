@@ -81,8 +81,8 @@ class MySpawnParticle : public Behaviour {
     bool isPlaying = false;
     static void Fields(FieldList<MySpawnParticle>& f) {
         f.Add("particlePrefab", &MySpawnParticle::particlePrefab)
-            .Add("minEmision", &MySpawnParticle::minEmision)
-            .Add("maxEmision", &MySpawnParticle::maxEmision)
+            .Add("minEmision", &MySpawnParticle::minEmision, FieldRange{0, 1000})
+            .Add("maxEmision", &MySpawnParticle::maxEmision, FieldRange{0, 1000})
             .Add("isLoop", &MySpawnParticle::isLoop);
     }
     MySpawnParticle() = default;

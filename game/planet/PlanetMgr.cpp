@@ -51,6 +51,13 @@ void PlanetMgr::Awake() {
     if (const Screen* s = world()->Service<Screen>()) currentPlatform = s->platform;
     GetGameComponents();
     remainActionDestroy = GameConfig::MaxActionDestroy1Frame;
+    // Every planet of the table needs its surface in the scene, or switching would reach past them.
+    if (trContainSurface.Get() && MaxPlanet() > SurfaceCount()) {
+        world()->log().Write("dataPlanet: the table has " + std::to_string(MaxPlanet()) +
+                             " planets but the scene has " + std::to_string(SurfaceCount()) +
+                             " planet surfaces");
+        world()->RequestQuit(1);
+    }
 }
 
 void PlanetMgr::Start() {

@@ -14,6 +14,11 @@ namespace {
     return "https://" + s.configHost + path;
 }
 
+// How a download is named in the log: scheme, host and path; the query may carry tokens.
+[[nodiscard]] std::string LoggedUrl(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
+
 }  // namespace
 
 RemoteConfigMgr::RemoteConfigMgr(GameMgr* _gamemgr) : gameMgr(_gamemgr) {}
@@ -58,15 +63,29 @@ void RemoteConfigMgr::UpdateConfig() {
 
 void RemoteConfigMgr::Download(std::string url, ModelConfigGameServer RemoteConfigMgr::*record,
                                void (PrefsMgr::*storeCopy)(const std::string&)) {
-    gameMgr->serverMgr->DownloadFromURL(
-        std::move(url), [this, record, storeCopy](HttpRequestCallback result, const std::string& text) {
-            if (result == HttpRequestCallback::Error) return;
-            auto parsed = ParseModelConfig(text);
-            if (!parsed) return;
-            // The record goes first and whole; the text is kept only once it is known to parse.
-            this->*record = std::move(*parsed);
-            (gameMgr->prefsMgr.get()->*storeCopy)(text);
-        });
+    std::string logged = LoggedUrl(url);
+    gameMgr->serverMgr->DownloadFromURL(std::move(url), [this, record, storeCopy, logged](
+                                                            HttpRequestCallback result,
+                                                            const std::string& text) {
+        // One line for each download that changes nothing, never with the document itself.
+        Log& log = gameMgr->world()->log();
+        if (result == HttpRequestCallback::Error) {
+            log.Write("Remote configuration: the download from " + logged + " failed; the record is kept");
+            return;
+        }
+        auto parsed = ParseModelConfig(text);
+        if (!parsed) {
+            log.Write("Remote configuration: the document from " + logged +
+                      " is not a configuration; the record is kept");
+            return;
+        }
+        if (text.find_first_not_of(" \t\r\n{}") == std::string::npos)
+            log.Write("Remote configuration: the document from " + logged +
+                      " has no members; every value is now zero");
+        // The record goes first and whole; the text is kept only once it is known to parse.
+        this->*record = std::move(*parsed);
+        (gameMgr->prefsMgr.get()->*storeCopy)(text);
+    });
 }
 
 bool RemoteConfigMgr::IsUpdateNoticeDue() const {

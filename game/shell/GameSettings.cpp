@@ -41,7 +41,6 @@ void ApplyOverride(Json& root, const std::string& assignment) {
 }  // namespace
 
 GameSettings LoadGameSettings(Resources& resources, const std::vector<std::string>& overrides) {
-    GameSettings s;
     auto file = resources.Locate("Config/settings", {".json"});
     JsonFile json = file ? ReadJsonFile(*file, "Config/settings.json") : JsonFile{};
     if (!file) {
@@ -49,6 +48,11 @@ GameSettings LoadGameSettings(Resources& resources, const std::vector<std::strin
         json.root = Json::object();
     }
     for (const std::string& o : overrides) ApplyOverride(json.root, o);
+    return ReadGameSettings(json);
+}
+
+GameSettings ReadGameSettings(const JsonFile& json) {
+    GameSettings s;
     Json rest = json.root;
     if (rest.is_object()) {
         for (const char* group : {kAdsConfig, kAdNetwork}) {
@@ -62,6 +66,15 @@ GameSettings LoadGameSettings(Resources& resources, const std::vector<std::strin
         }
     }
     ReadRecord(json, rest, "", s);
+    // The host is a name with an optional port: user information, a path or a query in it would
+    // send the player's requests somewhere the settings do not plainly say.
+    if (s.configHost.find_first_of("@/?#\\ \t\r\n") != std::string::npos) {
+        FieldContext at;
+        at.file = json.name;
+        at.line = json.LineOf("/configHost");
+        at.field = "configHost";
+        at.Fail("a host name with an optional port (no user information, path or query)");
+    }
     return s;
 }
 

@@ -11,6 +11,7 @@
 namespace velmora {
 
 class Resources;
+struct JsonFile;
 
 // Read once at start-up; the app keeps them as a world service.
 struct GameSettings {
@@ -38,5 +39,7 @@ struct GameSettings {
 // override without "=" or of an unknown setting throws.
 [[nodiscard]] GameSettings LoadGameSettings(Resources& resources,
                                             const std::vector<std::string>& overrides = {});
+// The settings in a parsed settings file; a bad one throws LoadError naming file and line.
+[[nodiscard]] GameSettings ReadGameSettings(const JsonFile& json);
 
 }  // namespace velmora

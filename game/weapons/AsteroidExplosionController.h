@@ -23,7 +23,7 @@ class AsteroidExplosionController : public BaseEffectController {
     std::int32_t i = 1;
 
     static void Fields(FieldList<AsteroidExplosionController>& f) {
-        f.Add("maxRadiusClear", &AsteroidExplosionController::maxRadiusClear)
+        f.Add("maxRadiusClear", &AsteroidExplosionController::maxRadiusClear, FieldRange{0, 20})
             .Add("timeClear", &AsteroidExplosionController::timeClear);
     }
 

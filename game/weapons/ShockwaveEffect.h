@@ -15,7 +15,7 @@ class ShockwaveEffect : public BaseEffectController {
     float time_temp = 0.0f;  // seconds since the effect was shown
 
     static void Fields(FieldList<ShockwaveEffect>& f) {
-        f.Add("maxRadiusClear", &ShockwaveEffect::maxRadiusClear)
+        f.Add("maxRadiusClear", &ShockwaveEffect::maxRadiusClear, FieldRange{0, 20})
             .Add("timeClear", &ShockwaveEffect::timeClear);
     }
 

@@ -93,6 +93,15 @@ TEST_F(ResourcesTest, BrokenTemplatesNameTheFileAndLine) {
          "Weapons/Bad.json:3: field \"counts\""},
         {"{\n  \"components\": [\n    {\"type\": \"Beam\", \"counts\": [4294967296]}]}",
          "Weapons/Bad.json:3: field \"counts\""},
+        {"{\n  \"name\": 5}", "Weapons/Bad.json:2: field \"name\""},
+        {"{\n\n  \"components\": [{\"type\": \"Beam\", \"speed\": 1e400}]}", "Weapons/Bad.json:3:"},
+        {"{\"layer\": 99}", "field \"layer\""},
+        {"{\"layer\": -1}", "field \"layer\""},
+        {"{\"layer\": 4294967309}", "field \"layer\""},
+        {"{\"layer\": 1e30}", "field \"layer\""},
+        {"{\"components\": [{\"type\": \"Beam\", \"speed\": 1e300}]}", "field \"speed\""},
+        {"{\"components\": [{\"type\": \"Beam\", \"counts\": [3000000000]}]}", "field \"counts\""},
+        {"{\"components\": [{\"type\": \"Beam\", \"tint\": [1, 1e300, 1]}]}", "field \"tint\""},
     };
     for (auto& c : cases) {
         Write("Weapons/Bad.json", c.text);
@@ -127,6 +136,67 @@ TEST_F(ResourcesTest, PathsLeadingOutOfTheDataFolderFindNothing) {
         EXPECT_NE(std::string(e.what()).find("Weapons/Ref.json:3: field \"explosion\": no template at"),
                   std::string::npos)
             << e.what();
+    }
+}
+
+// A template whose children, or whose arrays, nest depth levels deep.
+std::string NestedChildren(int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "{\"children\": [\n";
+    s += "{}";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s;
+}
+std::string NestedArrays(int depth) {
+    return "{\"components\": [{\"type\": \"Beam\", \"counts\": " + std::string(depth, '[') +
+           std::string(depth, ']') + "}]}";
+}
+
+TEST_F(ResourcesTest, NestingPastTheLimitIsRefusedNamingTheLine) {
+    Write("Weapons/Deep.json", NestedChildren(Resources::kMaxChildDepth));
+    EXPECT_NE(res->LoadTemplate("Weapons/Deep"), nullptr) << "the deepest nesting allowed still loads";
+    struct Case {
+        std::string text;
+        std::string expect;
+    } cases[] = {
+        {NestedChildren(Resources::kMaxChildDepth + 1),
+         "Weapons/Bad.json:" + std::to_string(Resources::kMaxChildDepth + 1) + ": children nested deeper"},
+        {NestedChildren(10000), "Weapons/Bad.json:"},
+        {NestedArrays(kMaxJsonArrayNesting + 1), "Weapons/Bad.json:1: arrays nested deeper"},
+        {NestedArrays(100000), "Weapons/Bad.json:1: arrays nested deeper"},
+    };
+    for (auto& c : cases) {
+        Write("Weapons/Bad.json", c.text);
+        try {
+            res->LoadTemplate("Weapons/Bad");
+            ADD_FAILURE() << "no error for " << c.text.substr(0, 60);
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ResourcesTest, ABrokenSceneQuitsWithItsErrorInsteadOfThrowing) {
+    struct Case {
+        const char* text;  // null: no such file
+        const char* expect;
+    } cases[] = {
+        {nullptr, "Scenes/Home.json: no such scene"},
+        {"{\"objects\": [{\"name\": \"a\",\n \"layer\": \"x\"}]}", "Scenes/Home.json:2:"},
+        {"{\"objects\": [],\n \"lights\": 1}", "Scenes/Home.json:2: unknown key \"lights\""},
+    };
+    for (auto& c : cases) {
+        fs::remove(dir / "Scenes/Home.json");
+        if (c.text) Write("Scenes/Home.json", c.text);
+        World w;
+        w.log().SetEcho(false);
+        Resources r(w, dir, registry);
+        w.SetSceneLoader([&r](World& wl, const std::string& name) { r.LoadScene(wl, name); });
+        auto op = w.LoadSceneAsync("Home");
+        EXPECT_NO_THROW(w.Step(0.01f)) << c.expect;
+        EXPECT_TRUE(w.quitRequested()) << c.expect;
+        EXPECT_EQ(w.exitCode(), 1);
+        EXPECT_TRUE(w.log().Contains(c.expect)) << c.expect;
     }
 }
 

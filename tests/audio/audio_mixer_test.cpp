@@ -80,6 +80,10 @@ TEST(AudioMixer, BadFilesAreErrorsThatNameTheFile) {
          "exposed twice"},
         {R"({"groups": [{"name": "Master", "volume": "loud"}]})", "\"volume\" must be a number"},
         {R"({"groups": [{"name": 3}]})", "\"name\" must be a string"},
+        {R"({"groups": [{"name": "Master", "volume": 1e400}]})", "not valid JSON"},
+        {R"({"groups": [{"name": "Master", "volume": 1e30}]})", "\"volume\" must be a number of dB"},
+        {R"({"groups": [{"name": "Master"}], "snapshots": []})", "unknown key \"snapshots\""},
+        {R"({"groups": [{"name": "Master", "volumes": 0}]})", "group 1: unknown key \"volumes\""},
     };
     for (const Case& c : cases) {
         auto mixer = AudioMixer::Parse(c.json, "Broken.json");

@@ -153,16 +153,31 @@ fs::path BrokenData(const std::string& tag, const std::string& file, const std::
 TEST(StartupTest, BrokenDataEndsStartUpWithOneLineNamingTheFileAndANonZeroExit) {
     struct Case {
         const char* file;
-        const char* text;
+        std::string text;
         const char* expect;
     } cases[] = {
         {"dataPlanet.csv", "name,isUnlockByAds\nEarth,FALSE\nMars,perhaps\n",
          "dataPlanet: row 3, column 2 (isUnlockByAds)"},
         {"dataWeapon.csv", "", "dataWeapon: the table has no header row"},
+        {"dataWeapon.csv", "name;isUnlockByAds\nLaser;FALSE\n", "dataWeapon: row 1: the header names none"},
+        {"dataPlanet.csv", std::string("\xff\xfen\0a\0m\0e\0\n\0E\0", 14), "dataPlanet: not a text table"},
+        {"dataPlanet.csv", "\x13\x9c\xa7,\x01zz\n1,2\n", "dataPlanet: row 1: the header names none"},
         {"Manager/LayermaskPrefab.json",
          "{\n  \"components\": [\n    {\"type\": \"LayermaskMgr\", \"maskCorePlanet\": \"x\"}]}",
          "Manager/LayermaskPrefab.json:3: field \"maskCorePlanet\""},
         {"Manager/SpriteMgrPrefab.json", "{ not json", "Manager/SpriteMgrPrefab.json:1:"},
+        {"Config/settings.json", "{\n  \"configHost\": \"user@config.example\"\n}",
+         "Config/settings.json:2: field \"configHost\""},
+        {"Effects/Huge.json",
+         "{\"components\": [{\"type\": \"ParticleSystem\", \"rateOverTime\": 1000,\n"
+         " \"maxParticles\": 2147483647}]}",
+         "Effects/Huge.json:2: field \"maxParticles\""},
+        {"Effects/Huge.json", "{\"components\": [{\"type\": \"ParticleSystem\", \"maxParticles\": -1}]}",
+         "Effects/Huge.json:1: field \"maxParticles\""},
+        {"Effects/Huge.json", "{\"components\": [{\"type\": \"ParticleSystem\", \"shape\": 99}]}",
+         "Effects/Huge.json:1: field \"shape\""},
+        {"Effects/Huge.json", "{\"components\": [{\"type\": \"LightningBolt\", \"segments\": 100000000}]}",
+         "Effects/Huge.json:1: field \"segments\""},
     };
     for (auto& c : cases) {
         fs::path dir = BrokenData("broken", c.file, c.text);
@@ -198,6 +213,45 @@ TEST(StartupTest, TheRepositorysDataFolderIsRefusedWithWhatToDoInstead) {
     EXPECT_NE(err.find("generated assets missing: run ./scripts/play, or pass the build's data folder"),
               std::string::npos)
         << err;
+}
+
+TEST(StartupTest, ABrokenHomeSceneStopsTheGameWithItsOneLineAndExitCodeOne) {
+    static const std::string thirty = [] {
+        std::string t = "name,isUnlockByAds\n";
+        for (int i = 0; i < 30; ++i) t += "P" + std::to_string(i) + ",FALSE\n";
+        return t;
+    }();
+    const char* kThirtyPlanets = thirty.c_str();
+    struct Case {
+        const char* file;
+        const char* text;  // null: the file is removed
+        const char* expect;
+    } cases[] = {
+        {"Materials/Planets/EarthSurface.mat", "{\"shader\": 3}", "Materials/Planets/EarthSurface"},
+        {"Materials/Planets/FakeCore.mat", "{ broken", "Materials/Planets/FakeCore"},
+        {"Materials/Planets/SaturnRing.mat", "{\"floats\": {\"_Glossiness\": \"high\"}}",
+         "Materials/Planets/SaturnRing"},
+        {"Scenes/Home.json", "{\"objects\": [\n{\"name\": \"x\", \"layer\": \"high\"}]}",
+         "Scenes/Home.json:2:"},
+        {"Scenes/Home.json", nullptr, "Scenes/Home.json"},
+        {"dataPlanet.csv", kThirtyPlanets, "dataPlanet: the table has 30 planets but the scene has 9"},
+    };
+    for (auto& c : cases) {
+        fs::path dir = BrokenData("brokenhome", c.file, c.text ? c.text : "");
+        if (!c.text) fs::remove(dir / "data" / c.file);
+        Options o = HeadlessOptions(dir / "profile", 70);  // Home is loaded after 0.6 s
+        o.dataDir = (dir / "data").string();
+        ::testing::internal::CaptureStderr();
+        int code;
+        {
+            GameApp app(o);
+            code = app.Run();
+        }
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1) << c.file;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.file << ": " << err;
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

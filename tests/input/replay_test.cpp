@@ -99,6 +99,46 @@ TEST(ScriptedInputSource, ATapPressesWhereItsButtonIsNowAndAMissingOneStopsTheSc
     EXPECT_EQ(asked, (std::vector<std::string>{"bt_play", "bt_gone"}));
 }
 
+TEST(ReplayScript, BinaryOversizedOrMissingInputIsRefused) {
+    struct Case {
+        std::string text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {std::string("0.5 key Re\0turn\n", 16), "NUL byte"},
+        {"0.5 key " + std::string(10 << 20, 'x') + "\n", "longer than 1024 bytes"},
+        {"0.5 keydown " + std::string(200, 'k') + "\n", "key name is longer"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)ReplayScript::Parse(c.text, "bad.replay");
+            ADD_FAILURE() << "parsed " << c.fragment;
+        } catch (const ReplayParseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+    for (const char* path : {"/tmp", "/dev/zero", "/no/such/replay"}) {
+        try {
+            (void)ReplayScript::Load(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const ReplayParseError& e) {
+            EXPECT_EQ(e.line(), 0) << e.what();
+        }
+    }
+}
+
+TEST(ReplayScript, AMillionKeysHeldAtOnceAreAllTracked) {
+    std::string text;
+    for (int i = 0; i < 1000000; ++i) text += "0 keydown k" + std::to_string(i) + "\n";
+    ScriptedInputSource source(ReplayScript::Parse(text, "many.replay"));
+    Input input;
+    input.NewFrame(source.EventsUntil(0));
+    EXPECT_TRUE(input.KeyHeld("k0"));
+    EXPECT_TRUE(input.KeyHeld("k999999"));
+    EXPECT_TRUE(input.KeyDownThisFrame("k500000"));
+    EXPECT_FALSE(input.KeyHeld("k1000000"));
+}
+
 TEST(ScriptedInputSource, HandsOutEventsByTimeAndReleasesAKeyOneFrameLater) {
     ScriptedInputSource source(
         ReplayScript::Parse("0.01 down 10 20\n0.02 key R\n0.02 up 10 20\n0.5 move 1 1\n", "t"));

@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -244,6 +248,66 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsReportedKeptAsideAndReplacedByAFresh
         EXPECT_EQ(reopened->GetInt("firstplay"), 1);
         EXPECT_EQ(log_.size(), 1u) << "the fresh store must open cleanly";
     }
+}
+
+TEST_F(KeyValueStoreTest, ASetAsideFileNeverReplacesAnEarlierOne) {
+    for (const char* junk : {"first junk\n", "second junk\n"}) {
+        WriteFile(path_, junk);
+        ASSERT_NE(OpenStore(), nullptr);
+    }
+    fs::path first = path_, second = path_;
+    first += ".corrupt";
+    second += ".corrupt.1";
+    EXPECT_EQ(ReadFile(first), "first junk\n");
+    EXPECT_EQ(ReadFile(second), "second junk\n");
+}
+
+// Makes a file read-only for this process: immutable for root, which ignores the mode bits.
+bool MakeReadOnly(const fs::path& p, bool on) {
+    if (::geteuid() == 0) {
+        int fd = ::open(p.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    fs::permissions(p, on ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
+                          : fs::perms::owner_read | fs::perms::owner_write);
+    return true;
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsReadAndLeftAsItIs) {
+    {
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetInt("sound", 0));
+        ASSERT_TRUE(store->SetString("name", "kept"));
+    }
+    if (!MakeReadOnly(path_, true)) GTEST_SKIP() << "files cannot be made read-only here";
+    struct Restore {
+        fs::path p;
+        ~Restore() { MakeReadOnly(p, false); }
+    } restore{path_};
+    if (std::ofstream(path_, std::ios::app)) GTEST_SKIP() << "read-only files are still writable here";
+    const std::string bytes = ReadFile(path_);
+    for (int run = 0; run < 2; ++run) {
+        log_.clear();
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("sound", 1), 0) << "the player's settings are read";
+        EXPECT_EQ(store->GetString("name"), "kept");
+        EXPECT_TRUE(store->SetInt("sound", 1)) << "changes are kept for the run";
+        EXPECT_EQ(store->GetInt("sound", 0), 1);
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find(path_.string()), std::string::npos) << log_[0];
+    }
+    EXPECT_EQ(ReadFile(path_), bytes) << "the file is left as it was";
+    fs::path aside = path_;
+    aside += ".corrupt";
+    EXPECT_FALSE(fs::exists(aside));
 }
 
 TEST_F(KeyValueStoreTest, OpenCreatesFoldersAndFailsCleanlyWhereNoStoreCanBe) {

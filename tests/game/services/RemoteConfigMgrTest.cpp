@@ -125,7 +125,33 @@ TEST_F(RemoteConfigMgrTest, AFailedDownloadLeavesTheRecordAndTheStoredCopyAsThey
         EXPECT_EQ(config.Ios_config, *ParseModelConfig(kStoredDocument));
         EXPECT_EQ(store->GetString("android_config"), kStoredDocument);
         EXPECT_EQ(store->GetString("ios_config"), kStoredDocument);
+        // One line for each of the two downloads, naming the path but neither query nor body.
+        int lines = 0;
+        for (const std::string& line : game.world.log().Lines()) {
+            if (line.find("Remote configuration") == std::string::npos) continue;
+            ++lines;
+            EXPECT_NE(line.find("/doc"), std::string::npos) << line;
+            EXPECT_EQ(line.find('?'), std::string::npos) << line;
+            EXPECT_EQ(line.find("inter_delay"), std::string::npos) << line;
+        }
+        EXPECT_EQ(lines, 2);
     }
+}
+
+TEST_F(RemoteConfigMgrTest, AnEmptyDocumentBecomesTheAllZeroRecordAndIsLogged) {
+    auto store = KeyValueStore::OpenInMemory();
+    NetworkedGameMgr game(TestClientSettings(), SettingsFor(DocPath("{}"), DocPath(" { } ")), *store);
+    RemoteConfigMgr& config = *game.gameMgr->remoteConfigMgr;
+    config.LoadDefaultConfig();
+    config.UpdateConfig();
+    ASSERT_TRUE(game.StepUntilIdle());
+    EXPECT_EQ(config.Android_config, ModelConfigGameServer{});
+    EXPECT_EQ(config.Ios_config, ModelConfigGameServer{});
+    const auto log = game.world.log().Lines();
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](const std::string& l) { return l.find("has no members") != std::string::npos; }),
+        2);
 }
 
 TEST_F(RemoteConfigMgrTest, TheUpdateNoticeIsDueForAnAdsNoticeOrANewerVersion) {

@@ -1,0 +1,104 @@
+// The cost of a whole rendered frame under the window system's offscreen driver (Mesa's llvmpipe
+// where there is no GPU): the home carousel with its spinning planet, then play with the laser held
+// on the planet. The input is scripted, so every run draws the same frames. Prints median, p99 and
+// mean per frame (the mean includes frames the driver queued), and the triangles and draw items of
+// the last frame. For the software-rendering figure run it on two cores:
+//     LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/render/bench_render
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/render/renderer.h"
+
+namespace velmora {
+namespace {
+
+InputEvent Key(InputEventKind kind, const char* name) {
+    InputEvent e;
+    e.kind = kind;
+    e.key = name;
+    return e;
+}
+InputEvent Pointer(InputEventKind kind, float x, float y) {
+    InputEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+std::unique_ptr<GameApp> StartRendered(const std::string& tag) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Options o;
+    o.headless = false;
+    o.fixedStep = true;
+    o.frames = -1;
+    o.windowWidth = 720;
+    o.windowHeight = 1280;
+    o.profileDir = (std::filesystem::temp_directory_path() / ("velmora_bench_render_" + tag)).string();
+    o.dataDir = VELMORA_BUILD_DATA_DIR;
+    auto app = std::make_unique<GameApp>(o);
+    if (!app->Start()) std::abort();
+    for (int i = 0; i < 120; ++i) app->Frame();  // loading, then the home carousel
+    return app;
+}
+
+void Report(benchmark::State& state, std::vector<double>& ms, GameApp& app) {
+    if (ms.empty()) return;
+    double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["mean_ms"] = mean;
+    if (const Renderer* r = app.world().Service<Renderer>()) {
+        state.counters["triangles"] = r->LastFrameStats().triangles;
+        state.counters["draw_items"] = r->LastFrameStats().drawItems;
+    }
+}
+
+template <class Step>
+void Measure(benchmark::State& state, GameApp& app, Step step) {
+    std::vector<double> ms;
+    long frame = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        step(frame++);
+        double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ms.push_back(d);
+        state.SetIterationTime(d / 1000.0);
+    }
+    Report(state, ms, app);
+}
+
+void BM_RenderHome(benchmark::State& state) {
+    auto app = StartRendered("home");
+    Measure(state, *app, [&](long) { app->Frame(); });
+}
+
+void BM_RenderPlayLaser(benchmark::State& state) {
+    auto app = StartRendered("play");
+    app->Frame({Key(InputEventKind::KeyDown, "Return")});
+    app->Frame({Key(InputEventKind::KeyUp, "Return")});
+    for (int i = 0; i < 60; ++i) app->Frame();
+    app->Frame({Key(InputEventKind::KeyDown, "1")});
+    app->Frame({Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 330, 690)});
+    Measure(state, *app, [&](long frame) {
+        app->Frame({Pointer(InputEventKind::PointerMove, 330.0f + static_cast<float>(frame % 60), 690)});
+    });
+}
+
+BENCHMARK(BM_RenderHome)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlayLaser)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora
+
+BENCHMARK_MAIN();
