@@ -292,6 +292,7 @@ void PlanetMgr::SlidePlanet(int _currentPlanet, bool isSlideForward, bool _iskee
 }
 
 void PlanetMgr::SlidePlanet(bool isSlideForward, bool iskeepCurrentPos) {
+    if (holdCarousel) return;
     SlidePlanet(currentPlanet, isSlideForward, iskeepCurrentPos);
     if (onSlidePlanet) onSlidePlanet(isSlideForward);
 }
@@ -305,7 +306,7 @@ Routine PlanetMgr::ieCheckSlidePlanet() {
     Transform* centre = nullptr;
     for (;;) {
         const Input* input = world()->Service<Input>();
-        if (input && input->PointerDownThisFrame() && isClickOverUI() && !isSlidingPlanet) {
+        if (input && input->PointerDownThisFrame() && isClickOverUI() && !isSlidingPlanet && !holdCarousel) {
             pressPos = input->PointerPosition();
             sliding = true;
             // A click released in the frame it was pressed never moved: it must not reuse an old drag.

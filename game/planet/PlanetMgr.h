@@ -102,6 +102,10 @@ class PlanetMgr : public Behaviour, public PlanetDamage {
     // Told after every carousel slide (forward: the planet before the old one is centred). The home
     // screen keeps its planet label in step through it.
     std::function<void(bool isSlideForward)> onSlidePlanet;
+    // While set the carousel takes no slide (the home screen is closing towards play).
+    bool holdCarousel = false;
+    // Told after every deployment of a weapon with a cool-down (the gameplay screen shows it).
+    std::function<void(WeaponType)> onWeaponDeployed;
 
     static void Fields(FieldList<PlanetMgr>& f) {
         f.Add("weaponSelected", &PlanetMgr::weaponSelected)

@@ -266,6 +266,7 @@ Routine PlanetMgr::ieCheckUsingWeapon() {
                         PrefabsMgr* prefabs = gameMgr() ? gameMgr()->prefabMgr.get() : nullptr;
                         Deploy(weaponSelected, DeployContext{*this, world()->random(), hit->point, spawn,
                                                              prefabs, audioMgr()});
+                        if (onWeaponDeployed) onWeaponDeployed(weaponSelected);
                     }
                 }
             }

@@ -5,9 +5,24 @@
 #include "game/services/AdsMgr.h"
 #include "game/shell/GameDataMgr.h"
 #include "game/shell/GameMgr.h"
+#include "game/shell/UIMgr.h"
+#include "game/ui/PopupMgr.h"
 #include "game/ui/SceneMgr.h"
+#include "game/ui/UIHome.h"
 
 namespace velmora {
+
+namespace {
+
+bool PopupShown(GameMgr* game) {
+    if (!game || !game->popupMgr) return false;
+    for (PopupName p :
+         {PopupName::PopupSettting, PopupName::PopupChangeWeapon, PopupName::PopupVideoNotAvailable})
+        if (game->popupMgr->CheckPopupActive(p)) return true;
+    return false;
+}
+
+}  // namespace
 
 void DesktopKeys::Update() {
     PlanetMgr* planets = world()->Service<PlanetMgr>();
@@ -17,17 +32,13 @@ void DesktopKeys::Update() {
     SceneMgr* scenes = game ? game->sceneMgr.get() : nullptr;
     AdsMgr* ads = game ? game->adsMgr.get() : nullptr;
     if (!planets->IsInGameplay()) {
+        // The home screen's own buttons, pressed from the keyboard; a shown popup takes them first.
+        UIHome* home = game && game->uiMgr ? game->uiMgr->uiHome : nullptr;
+        if (!home || !home->gameObject()->activeInHierarchy() || PopupShown(game)) return;
         // Right is the carousel's "next" arrow: the planet on the left comes to the centre.
-        if (input->KeyDownThisFrame("Right")) planets->SlidePlanet(true, false);
-        if (input->KeyDownThisFrame("Left")) planets->SlidePlanet(false, false);
-        // The play button waits for its own closing animation; a slide always ends before it.
-        bool play = input->KeyDownThisFrame("Return") || input->KeyDownThisFrame("Space");
-        if (play && !planets->isSlidingPlanet) {
-            planets->EnterGameplay();
-            if (scenes) scenes->LoadSceneGameplay();
-            // The gameplay screen stands on the banner.
-            if (ads) ads->ShowAds(AdsNetwork::Applovin, AdsType::Banner);
-        }
+        if (input->KeyDownThisFrame("Right")) home->OnClickNext();
+        if (input->KeyDownThisFrame("Left")) home->OnClickPrev();
+        if (input->KeyDownThisFrame("Return") || input->KeyDownThisFrame("Space")) home->OnClickPlay();
         return;
     }
     if (input->KeyDownThisFrame("Escape")) {

@@ -4,6 +4,9 @@
 #include "game/ui/AnimationTriggerBaseEvent.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/PopupText.h"
+#include "game/ui/ScreenAnim.h"
+#include "game/ui/UIGameplay.h"
+#include "game/ui/UIHome.h"
 
 namespace velmora {
 
@@ -11,6 +14,9 @@ void RegisterGameUIComponents(ComponentRegistry& r) {
     r.Register<BaseUI>();
     r.Register<PopupText>();
     r.Register<AnimationTriggerBaseEvent>();
+    r.Register<ScreenAnim>();
+    r.Register<UIHome>();
+    r.Register<UIGameplay>();
 }
 
 }  // namespace velmora

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui.h"
+#include "game/services/AdsMgr.h"
+#include "game/shell/GameDataMgr.h"
+#include "game/shell/GameMgr.h"
+#include "game/shell/UIMgr.h"
+#include "game/ui/PopupMgr.h"
+#include "game/ui/UIGameplay.h"
+#include "game/ui/UIHome.h"
+#include "tests/game/planet/planet_game.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+struct ScreensTest : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(g.BootToHome()); }
+
+    GameMgr& game() { return *g.world().Service<GameMgr>(); }
+    // A press and release at the centre of the shown button at a UI path, as a player's finger does.
+    void Tap(const std::string& path) {
+        std::string error;
+        Button* button = g.world().Service<UISystem>()->FindShownButton(path, error);
+        ASSERT_NE(button, nullptr) << path << ": " << error;
+        std::optional<Vector2> at = g.world().Service<UISystem>()->CentreOf(*button);
+        ASSERT_TRUE(at);
+        g.Event(InputEventKind::PointerDown, at->x, at->y);
+        g.Event(InputEventKind::PointerUp, at->x, at->y);
+    }
+    std::string HomeLabel() { return game().uiMgr->uiHome->txt_name_planet->text; }
+    bool HomeBadge() { return game().uiMgr->uiHome->go_icon_ads.Get()->activeSelf(); }
+    // Taps play and runs until the home screen's closing has entered play.
+    void PlayFromHome() {
+        Tap("footer/bt_play");
+        g.Seconds(0.5f);
+    }
+
+    PlanetGame g{PlanetGame::Headless("screens")};
+};
+
+// The carousel's arrows move the label and the lock badge with the centred planet, both ways and
+// round the ends; play closes the home screen and brings the gameplay screen with its weapon bar.
+TEST_F(ScreensTest, ArrowsFollowTheCarouselAndPlayShowsTheWeaponBar) {
+    const auto& rows = game().gameDataMgr->dataPlanets;
+    EXPECT_EQ(HomeLabel(), rows[0].name);
+    const int n = static_cast<int>(rows.size());
+    struct Step {
+        const char* arrow;
+        int planet;
+    };
+    for (Step s : {Step{"footer/bt_next", n - 1}, Step{"footer/bt_next", n - 2},
+                   Step{"footer/bt_prev", n - 1}, Step{"footer/bt_prev", 0}, Step{"footer/bt_prev", 1}}) {
+        Tap(s.arrow);
+        g.Seconds(0.4f);
+        EXPECT_EQ(g.pm().currentPlanet, s.planet) << s.arrow;
+        EXPECT_EQ(HomeLabel(), rows[static_cast<std::size_t>(s.planet)].name) << s.arrow;
+        EXPECT_EQ(HomeBadge(), rows[static_cast<std::size_t>(s.planet)].isUnlockByAds) << s.arrow;
+    }
+    PlayFromHome();
+    EXPECT_TRUE(g.pm().IsInGameplay());
+    EXPECT_EQ(g.pm().currentPlanet, 1);
+    EXPECT_FALSE(game().popupMgr->CheckPopupActive(PopupName::UIHome));
+    ASSERT_TRUE(game().popupMgr->CheckPopupActive(PopupName::UIGameplay));
+    UIGameplay* play = game().uiMgr->uiGameplay;
+    ASSERT_NE(play, nullptr);
+    for (int i = 0; i < static_cast<int>(game().gameDataMgr->dataWeapons.size()); ++i) {
+        Transform* button = play->WeaponButton(i);
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->Find("go_ads")->gameObject()->activeSelf(),
+                  game().gameDataMgr->dataWeapons[static_cast<std::size_t>(i)].isUnlockByAds)
+            << i;
+    }
+    EXPECT_EQ(play->txt_name_planet->text, rows[1].name);
+}
+
+// A slide asked for while the home screen closes is ignored: the planet that enters play is the one
+// whose play button was pressed.
+TEST_F(ScreensTest, SlidesWhileHomeClosesAreIgnored) {
+    Tap("footer/bt_play");
+    game().uiMgr->uiHome->OnClickNext();
+    g.Key("Right");
+    g.Seconds(0.5f);
+    EXPECT_TRUE(g.pm().IsInGameplay());
+    EXPECT_EQ(g.pm().currentPlanet, 0);
+}
+
+// A locked planet with no video ready opens the video-not-available popup and stays at home.
+TEST_F(ScreensTest, ALockedPlanetWithoutAVideoOpensTheNoticeAndStaysHome) {
+    const auto& rows = game().gameDataMgr->dataPlanets;
+    int locked = -1;
+    for (int i = 0; i < static_cast<int>(rows.size()) && locked < 0; ++i)
+        if (rows[static_cast<std::size_t>(i)].isUnlockByAds) locked = i;
+    ASSERT_GE(locked, 0);
+    for (int i = 0; i < locked; ++i) {
+        Tap("footer/bt_prev");
+        g.Seconds(0.4f);
+    }
+    ASSERT_TRUE(HomeBadge());
+    if (game().adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::RewardVideo))
+        GTEST_SKIP() << "a video is ready in this run";
+    PlayFromHome();
+    EXPECT_FALSE(g.pm().IsInGameplay());
+    EXPECT_EQ(g.pm().currentPlanet, locked);
+}
+
+// Choosing a weapon marks it; deploying starts its cool-down fill; reset clears every fill and the
+// running cool-down does not bring it back.
+TEST_F(ScreensTest, WeaponChoiceOverlayAndResetClearsTheCoolDown) {
+    PlayFromHome();
+    UIGameplay* play = game().uiMgr->uiGameplay;
+    ASSERT_NE(play, nullptr);
+    g.Seconds(1.0f);  // the loading overlay goes away by itself
+    EXPECT_FALSE(play->go_loading.Get()->activeSelf());
+    Tap("footer/weaponBar/containWeapons/1");
+    EXPECT_EQ(play->current_index_weapon, 1);
+    EXPECT_EQ(g.pm().weaponSelected, static_cast<WeaponType>(2));
+    EXPECT_TRUE(play->WeaponButton(1)->Find("active")->gameObject()->activeSelf());
+    EXPECT_EQ(play->WeaponButton(1)->Find("txt_name")->gameObject()->GetComponent<UIText>()->color,
+              play->colorActive);
+    play->StartCountdownOverlayWeapon(static_cast<WeaponType>(2));
+    g.Frames(3);
+    const float fill = play->OverlayFill(1);
+    EXPECT_GT(fill, 0.0f);
+    EXPECT_LT(fill, 1.0f);
+    Tap("header/bt_reset");
+    EXPECT_EQ(g.pm().weaponSelected, WeaponType::None);
+    g.Frames(5);
+    for (int i = 0; i < static_cast<int>(game().gameDataMgr->dataWeapons.size()); ++i)
+        EXPECT_EQ(play->OverlayFill(i), 0.0f) << i;
+    EXPECT_FALSE(play->WeaponButton(1)->Find("active")->gameObject()->activeSelf());
+}
+
+// The planet panel opens, its button switches the planet and closes it; the sky panel's changes the sky.
+TEST_F(ScreensTest, PlanetAndSkyPanels) {
+    PlayFromHome();
+    UIGameplay* play = game().uiMgr->uiGameplay;
+    g.Seconds(1.0f);
+    Tap("footer/bt_change_planet");
+    g.Seconds(0.3f);
+    EXPECT_TRUE(play->isShowChangePlanet);
+    Tap("containPlanet/Content/2");
+    EXPECT_EQ(g.pm().currentPlanet, 2);
+    EXPECT_FALSE(play->trContainPlanet.Get()->activeSelf());
+    EXPECT_EQ(play->txt_name_planet->text, game().gameDataMgr->dataPlanets[2].name);
+    g.Seconds(1.0f);
+    Tap("footer/bt_change_background");
+    g.Seconds(0.3f);
+    Tap("containBackground/Content/0");
+    EXPECT_EQ(play->current_index_bg, 0);
+    EXPECT_FALSE(play->trContainBg.Get()->activeSelf());
+}
+
+}  // namespace
