@@ -4,6 +4,7 @@
 #include "game/ui/AnimationTriggerBaseEvent.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/PopupText.h"
+#include "game/ui/Popups.h"
 #include "game/ui/ScreenAnim.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UIHome.h"
@@ -17,6 +18,9 @@ void RegisterGameUIComponents(ComponentRegistry& r) {
     r.Register<ScreenAnim>();
     r.Register<UIHome>();
     r.Register<UIGameplay>();
+    r.Register<PopupSetting>();
+    r.Register<PopupChangeWeapon>();
+    r.Register<PopupVideoNotAvaiable>();
 }
 
 }  // namespace velmora

@@ -17,6 +17,7 @@
 #include "game/shell/ResourceHolders.h"
 #include "game/shell/UIMgr.h"
 #include "game/ui/PopupMgr.h"
+#include "game/ui/Popups.h"
 #include "game/ui/ScreenAnim.h"
 
 namespace velmora {
@@ -351,7 +352,16 @@ void UIGameplay::OnClickWeapon(int _index) {
             });
         return;
     }
-    // The change-weapon popup takes over once it exists; until then the choice is made at once.
+    if (IsInterReady() && current_index_weapon != -1) {
+        game->popupMgr->ShowPopup(PopupName::PopupChangeWeapon, CanvasType::CanvasPopupGeneral);
+        if (PopupChangeWeapon* popup = game->uiMgr ? game->uiMgr->popupChangeWeapon : nullptr) {
+            UseRef self(gameObject());
+            popup->callbackButtonOk = [this, self, _index] {
+                if (self.Get()) SelectWeapon(_index);
+            };
+            return;
+        }
+    }
     SelectWeapon(_index);
 }
 

@@ -34,10 +34,19 @@ struct ScreensTest : ::testing::Test {
     // Taps play and runs until the home screen's closing has entered play.
     void PlayFromHome() {
         Tap("footer/bt_play");
-        g.Seconds(0.5f);
+        Run(0.5f);
     }
 
-    PlanetGame g{PlanetGame::Headless("screens")};
+    // No network: no ad loads, so nothing pauses the game and every locked entry lacks its video.
+    static Options Offline() {
+        Options o = PlanetGame::Headless("screens");
+        o.network = NetworkReachability::NotReachable;
+        return o;
+    }
+    // Frames worth `seconds` of game time at the fixed step (the game never pauses here).
+    void Run(float seconds) { g.Frames(static_cast<int>(seconds / g.frameTime()) + 1); }
+
+    PlanetGame g{Offline()};
 };
 
 // The carousel's arrows move the label and the lock badge with the centred planet, both ways and
@@ -53,7 +62,7 @@ TEST_F(ScreensTest, ArrowsFollowTheCarouselAndPlayShowsTheWeaponBar) {
     for (Step s : {Step{"footer/bt_next", n - 1}, Step{"footer/bt_next", n - 2},
                    Step{"footer/bt_prev", n - 1}, Step{"footer/bt_prev", 0}, Step{"footer/bt_prev", 1}}) {
         Tap(s.arrow);
-        g.Seconds(0.4f);
+        Run(0.4f);
         EXPECT_EQ(g.pm().currentPlanet, s.planet) << s.arrow;
         EXPECT_EQ(HomeLabel(), rows[static_cast<std::size_t>(s.planet)].name) << s.arrow;
         EXPECT_EQ(HomeBadge(), rows[static_cast<std::size_t>(s.planet)].isUnlockByAds) << s.arrow;
@@ -81,7 +90,7 @@ TEST_F(ScreensTest, SlidesWhileHomeClosesAreIgnored) {
     Tap("footer/bt_play");
     game().uiMgr->uiHome->OnClickNext();
     g.Key("Right");
-    g.Seconds(0.5f);
+    Run(0.5f);
     EXPECT_TRUE(g.pm().IsInGameplay());
     EXPECT_EQ(g.pm().currentPlanet, 0);
 }
@@ -95,14 +104,14 @@ TEST_F(ScreensTest, ALockedPlanetWithoutAVideoOpensTheNoticeAndStaysHome) {
     ASSERT_GE(locked, 0);
     for (int i = 0; i < locked; ++i) {
         Tap("footer/bt_prev");
-        g.Seconds(0.4f);
+        Run(0.4f);
     }
     ASSERT_TRUE(HomeBadge());
-    if (game().adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::RewardVideo))
-        GTEST_SKIP() << "a video is ready in this run";
+    ASSERT_FALSE(game().adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::RewardVideo));
     PlayFromHome();
     EXPECT_FALSE(g.pm().IsInGameplay());
     EXPECT_EQ(g.pm().currentPlanet, locked);
+    EXPECT_TRUE(game().popupMgr->CheckPopupActive(PopupName::PopupVideoNotAvailable));
 }
 
 // Choosing a weapon marks it; deploying starts its cool-down fill; reset clears every fill and the
@@ -111,9 +120,9 @@ TEST_F(ScreensTest, WeaponChoiceOverlayAndResetClearsTheCoolDown) {
     PlayFromHome();
     UIGameplay* play = game().uiMgr->uiGameplay;
     ASSERT_NE(play, nullptr);
-    g.Seconds(1.0f);  // the loading overlay goes away by itself
+    Run(1.0f);  // the loading overlay goes away by itself
     EXPECT_FALSE(play->go_loading.Get()->activeSelf());
-    Tap("footer/weaponBar/containWeapons/1");
+    Tap("weaponBar/containWeapons/1");
     EXPECT_EQ(play->current_index_weapon, 1);
     EXPECT_EQ(g.pm().weaponSelected, static_cast<WeaponType>(2));
     EXPECT_TRUE(play->WeaponButton(1)->Find("active")->gameObject()->activeSelf());
@@ -124,7 +133,7 @@ TEST_F(ScreensTest, WeaponChoiceOverlayAndResetClearsTheCoolDown) {
     const float fill = play->OverlayFill(1);
     EXPECT_GT(fill, 0.0f);
     EXPECT_LT(fill, 1.0f);
-    Tap("header/bt_reset");
+    Tap("bt_reset");
     EXPECT_EQ(g.pm().weaponSelected, WeaponType::None);
     g.Frames(5);
     for (int i = 0; i < static_cast<int>(game().gameDataMgr->dataWeapons.size()); ++i)
@@ -136,17 +145,17 @@ TEST_F(ScreensTest, WeaponChoiceOverlayAndResetClearsTheCoolDown) {
 TEST_F(ScreensTest, PlanetAndSkyPanels) {
     PlayFromHome();
     UIGameplay* play = game().uiMgr->uiGameplay;
-    g.Seconds(1.0f);
-    Tap("footer/bt_change_planet");
-    g.Seconds(0.3f);
+    Run(1.0f);
+    Tap("bt_change_planet");
+    Run(0.3f);
     EXPECT_TRUE(play->isShowChangePlanet);
     Tap("containPlanet/Content/2");
     EXPECT_EQ(g.pm().currentPlanet, 2);
     EXPECT_FALSE(play->trContainPlanet.Get()->activeSelf());
     EXPECT_EQ(play->txt_name_planet->text, game().gameDataMgr->dataPlanets[2].name);
-    g.Seconds(1.0f);
-    Tap("footer/bt_change_background");
-    g.Seconds(0.3f);
+    Run(1.0f);
+    Tap("bt_change_background");
+    Run(0.3f);
     Tap("containBackground/Content/0");
     EXPECT_EQ(play->current_index_bg, 0);
     EXPECT_FALSE(play->trContainBg.Get()->activeSelf());
