@@ -40,6 +40,7 @@ TEST(DesktopKeysTest, EscapeGoesHomeRResetsAndArrowsOnlySlideAtHome) {
     EXPECT_EQ(pm.currentPlanet, 1) << "Left brings the right-hand neighbour in";
     g.Seconds(0.3f);
     g.Key("Space");
+    g.Frames(30);  // the home screen's closing, then play
     EXPECT_TRUE(pm.IsInGameplay());
     EXPECT_TRUE(pm.targetVolumeGenerator->gameObject()->activeSelf());
     EXPECT_FALSE(pm.go_core_fake->activeSelf());

@@ -196,7 +196,11 @@ TEST_F(PopupMgrTest, PreloadsFillTheRegistryAndCallBackOnce) {
         for (auto& [name, info] : p.uiPrefabs) out.push_back(info.uiPrefab != nullptr);
         return out;
     };
-    const std::vector<bool> stored{true, false, false, false, false};  // only "UI/UIHome" is stored yet
+    // Four registry paths with no template behind them, beside the stored home screen.
+    for (auto& [name, info] : p.uiPrefabs)
+        if (name != PopupName::UIHome)
+            info.uiResoucePath = "UI/Missing" + std::to_string(static_cast<int>(name));
+    const std::vector<bool> stored{true, false, false, false, false};  // only "UI/UIHome" is stored
     reset();
     int calls = 0;
     p.LoadPrefabAsync([&] { ++calls; });

@@ -2,6 +2,7 @@
 
 #include "engine/ui/ui.h"
 #include "game/services/AdsMgr.h"
+#include "game/services/PrefsMgr.h"
 #include "game/shell/GameDataMgr.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/UIMgr.h"
@@ -16,6 +17,7 @@ using namespace velmora::testing;
 namespace {
 
 struct ScreensTest : ::testing::Test {
+  public:
     void SetUp() override { ASSERT_TRUE(g.BootToHome()); }
 
     GameMgr& game() { return *g.world().Service<GameMgr>(); }
@@ -159,6 +161,63 @@ TEST_F(ScreensTest, PlanetAndSkyPanels) {
     Tap("containBackground/Content/0");
     EXPECT_EQ(play->current_index_bg, 0);
     EXPECT_FALSE(play->trContainBg.Get()->activeSelf());
+}
+
+// Settings pause the game; the sound switch is stored and shown, and survives a restart; close lets
+// time run again; home from settings brings the carousel back.
+TEST(ScreensSettingsTest, SettingsPauseTheSoundSwitchSurvivesARestartAndHomeReturns) {
+    Options o = ScreensTest::Offline();
+    auto tap = [](PlanetGame& g, const std::string& path) {
+        std::string error;
+        UISystem* ui = g.world().Service<UISystem>();
+        Button* button = ui->FindShownButton(path, error);
+        ASSERT_NE(button, nullptr) << path << ": " << error;
+        std::optional<Vector2> at = ui->CentreOf(*button);
+        g.Event(InputEventKind::PointerDown, at->x, at->y);
+        g.Event(InputEventKind::PointerUp, at->x, at->y);
+    };
+    auto soundShown = [](PlanetGame& g) {
+        std::string error;
+        Button* b = g.world().Service<UISystem>()->FindShownButton("bt_sound", error);
+        return b && b->transform()->Find("active")->gameObject()->activeSelf();
+    };
+    {
+        PlanetGame g(o);
+        ASSERT_TRUE(g.BootToHome());
+        tap(g, "footer/bt_play");
+        g.Frames(120);  // play, then the loading overlay's time
+        ASSERT_TRUE(g.pm().IsInGameplay());
+        tap(g, "bt_setting");
+        GameMgr& game = *g.world().Service<GameMgr>();
+        EXPECT_TRUE(game.popupMgr->CheckPopupActive(PopupName::PopupSettting));
+        EXPECT_EQ(g.world().time().timeScale, 0.0f);
+        EXPECT_TRUE(soundShown(g));
+        tap(g, "bt_sound");
+        EXPECT_FALSE(game.prefsMgr->SoundOn());
+        EXPECT_FALSE(soundShown(g));
+        tap(g, "bt_close");
+        EXPECT_EQ(g.world().time().timeScale, 1.0f);
+        g.Frames(60);
+        EXPECT_FALSE(game.popupMgr->CheckPopupActive(PopupName::PopupSettting))
+            << "its Hide returned it to the pool";
+
+        tap(g, "bt_setting");
+        tap(g, "bt_home");
+        EXPECT_EQ(g.world().time().timeScale, 1.0f);
+        EXPECT_FALSE(g.pm().IsInGameplay());
+        EXPECT_FALSE(game.popupMgr->CheckPopupActive(PopupName::PopupSettting));
+        EXPECT_FALSE(game.popupMgr->CheckPopupActive(PopupName::UIGameplay));
+        EXPECT_TRUE(game.popupMgr->CheckPopupActive(PopupName::UIHome));
+        g.Frames(30);
+        EXPECT_TRUE(g.pm().corouSlidePlanet) << "the carousel runs again";
+    }
+    PlanetGame again(o);  // the same profile folder
+    ASSERT_TRUE(again.BootToHome());
+    EXPECT_FALSE(again.world().Service<GameMgr>()->prefsMgr->SoundOn());
+    tap(again, "footer/bt_play");
+    again.Frames(120);
+    tap(again, "bt_setting");
+    EXPECT_FALSE(soundShown(again)) << "the stored switch is shown off after a restart";
 }
 
 }  // namespace

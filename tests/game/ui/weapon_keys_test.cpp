@@ -16,6 +16,7 @@ TEST(WeaponKeysTest, EachKeyChoosesItsWeaponInPlayOnly) {
     EXPECT_EQ(g.pm().weaponSelected, WeaponType::None) << "no weapons at home";
 
     g.Key("Return");
+    g.Frames(30);  // the home screen's closing, then play
     ASSERT_TRUE(g.pm().IsInGameplay());
     struct Case {
         const char* key;
