@@ -29,6 +29,9 @@
 #include "game/shell/GameLayers.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/UIMgr.h"
+#include "game/ui/UIGameplay.h"
+#include "game/ui/UIHome.h"
 #include "game/weapons/BaseWeaponController.h"
 #include "game/weapons/LaserController.h"
 #include "game/weapons/LaserShipStage.h"
@@ -195,6 +198,11 @@ bool GameApp::Init() {
     w.AddSystem(FramePhase::Input, [this] { InputPhase(); });
     // Presses reach the UI right after the input is read, before any behaviour's update.
     UISystem& ui = InstallUI(w);
+    // A full-screen ad covers the screens: they are not drawn over it and take no press under it.
+    ui.coveredBy = [&w] {
+        const AdSdk* sdk = w.Service<AdSdk>();
+        return sdk && sdk->IsFullScreenAdShowing();
+    };
     if (replay_)
         replay_->SetTapResolver([&ui](const std::string& path, std::string& error) -> std::optional<Vector2> {
             Button* button = ui.FindShownButton(path, error);
@@ -419,6 +427,14 @@ Json GameApp::StateDump() const {
         }
     }
     if (const UISystem* ui = world_->Service<UISystem>()) j["ui"] = ui->DumpState();
+    if (GameMgr* game = world_->Service<GameMgr>(); game && game->uiMgr) {
+        if (const UIHome* home = game->uiMgr->uiHome; home && home->gameObject()->activeInHierarchy())
+            j["ui"]["home"] = {{"planet", home->current_index_planet},
+                               {"label", home->txt_name_planet ? home->txt_name_planet->text : ""},
+                               {"locked", home->go_icon_ads && home->go_icon_ads->activeSelf()}};
+        if (const UIGameplay* play = game->uiMgr->uiGameplay; play && play->gameObject()->activeInHierarchy())
+            j["ui"]["gameplay"] = play->DumpState();
+    }
     j["handlerFailures"] = world_->handlerFailures();
     return j;
 }

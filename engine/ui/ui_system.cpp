@@ -93,7 +93,7 @@ bool UISystem::IsPointerOverUI(int pointerId) const {
 
 void UISystem::Update() {
     const Input* input = world_.Service<Input>();
-    if (!input) return;
+    if (!input || (coveredBy && coveredBy())) return;
     const Vector2 at = input->PointerPosition();
     if (input->PointerDownThisFrame()) PointerDown(at);
     // A held pointer moves every frame (standing still counts); a release may bring a last move.
@@ -155,6 +155,7 @@ void UISystem::PointerUp(Vector2 at) {
 }
 
 void UISystem::Submit(SceneRenderer& renderer) const {
+    if (coveredBy && coveredBy()) return;
     const Vector2 screen = ScreenPixels();
     UIDrawList list(renderer);
     for (Canvas* layer : Layers())

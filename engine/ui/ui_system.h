@@ -3,6 +3,7 @@
 // buttons and scroll views under the pointer (the UI event update); the render phase then submits
 // every shown layer over the 3D scene. It also answers whether a pointer is over the UI, finds
 // shown buttons by path for replays, and describes what is shown for the state dump.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct UILayers {
 class UISystem {
   public:
     explicit UISystem(World& world) : world_(world) {}
+
+    // While this answers true (a full-screen ad is up, say) the layers are neither drawn nor pressed.
+    std::function<bool()> coveredBy;
 
     // Screen size in pixels.
     [[nodiscard]] Vector2 ScreenPixels() const;

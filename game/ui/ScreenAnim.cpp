@@ -33,7 +33,7 @@ void ScreenAnim::OnEnable() {
 
 void ScreenAnim::Update() {
     if (!running_) return;
-    elapsed_ += world()->time().deltaTime;
+    elapsed_ += unscaledTime ? world()->time().unscaledDeltaTime : world()->time().deltaTime;
     const bool show = state_ == "Show";
     const float length = show ? showTime : hideTime;
     const float t = length > 0 ? std::clamp(elapsed_ / length, 0.0f, 1.0f) : 1.0f;

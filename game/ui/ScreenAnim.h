@@ -25,6 +25,7 @@ class ScreenAnim : public Behaviour {
     // goes away by itself).
     bool showOnEnable = false;
     bool hideAfterShow = false;
+    bool unscaledTime = false;  // runs on while the game is paused (an overlay that must go)
     static void Fields(FieldList<ScreenAnim>& f) {
         f.Add("showTime", &ScreenAnim::showTime)
             .Add("hideTime", &ScreenAnim::hideTime)
@@ -32,7 +33,8 @@ class ScreenAnim : public Behaviour {
             .Add("showEndEvent", &ScreenAnim::showEndEvent)
             .Add("hideEndEvent", &ScreenAnim::hideEndEvent)
             .Add("showOnEnable", &ScreenAnim::showOnEnable)
-            .Add("hideAfterShow", &ScreenAnim::hideAfterShow);
+            .Add("hideAfterShow", &ScreenAnim::hideAfterShow)
+            .Add("unscaledTime", &ScreenAnim::unscaledTime);
     }
 
     // "Show" or "Hide", started from its beginning; any other name is ignored.

@@ -254,6 +254,18 @@ float UIGameplay::OverlayFill(int i) const {
     return overlay ? overlay->fillAmount : 0.0f;
 }
 
+Json UIGameplay::DumpState() const {
+    Json overlays = Json::array();
+    Transform* bar = trContainWeapon ? &trContainWeapon->transform() : nullptr;
+    for (int i = 0; bar && i < bar->childCount(); ++i) overlays.push_back(OverlayFill(i));
+    const GameObject* loading = go_loading.Get();
+    return Json{{"planet", current_index_planet},
+                {"sky", current_index_bg},
+                {"weapon", current_index_weapon},
+                {"overlays", overlays},
+                {"loading", loading && loading->activeSelf()}};
+}
+
 void UIGameplay::OnClickBgEvent(int _index, bool _ishowAds) {
     GameMgr* game = Game();
     if (_index != current_index_bg && game && game->materialMgr && _index >= 0 &&

@@ -45,7 +45,7 @@ TEST(ReplayTest, TheSameReplayAndSeedGiveTheSameStateAndTheRecordingPlaysBackThe
 TEST(ReplayTest, TapsFindTheirButtonAndAMissingButtonStopsTheRun) {
     fs::path dir = TempDir("replay_tap");
     fs::path replay = dir / "tap.replay";
-    std::ofstream(replay) << "1.5 tap footer/bt_play\n";
+    std::ofstream(replay) << "1.5 tap footer/bt_next\n";
     Json state = RunWithReplay(dir, "tap", replay, dir / "tap.recorded");
     const Json& ui = state["ui"];
     ASSERT_TRUE(ui.is_object()) << state.dump();
@@ -53,7 +53,7 @@ TEST(ReplayTest, TapsFindTheirButtonAndAMissingButtonStopsTheRun) {
     EXPECT_EQ(ui["shown"][0]["name"].get<std::string>().rfind("UIHome", 0), 0u) << ui.dump();
     const Json* play = nullptr;
     for (const Json& b : ui["buttons"])
-        if (b["name"] == "bt_play") play = &b;
+        if (b["name"] == "bt_next") play = &b;
     ASSERT_NE(play, nullptr) << ui.dump();
     const float x = (*play)["rect"][0], y = (*play)["rect"][1], w = (*play)["rect"][2],
                 h = (*play)["rect"][3];

@@ -182,10 +182,17 @@ TEST(AdsGameTest, ALockedPlanetIsUnlockedByWatchingAVideoToTheEnd) {
         app.Frame({e});
     };
     key("Return");
+    for (int i = 0; i < 60 && !pm.IsInGameplay(); ++i) app.Frame();  // the home screen's closing
     ASSERT_TRUE(pm.IsInGameplay());
     for (int i = 0; i < 600 && !gm.adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::RewardVideo); ++i)
         app.Frame();
     ASSERT_TRUE(gm.adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::RewardVideo));
+    // The gameplay screen asks for an interstitial on entering play: closed once its button is up.
+    for (int i = 0; i < 2000 && world.Service<AdSdk>()->IsFullScreenAdShowing(); ++i) {
+        if (world.Service<AdSdk>()->CloseButtonShown()) world.Service<AdSdk>()->PressClose();
+        app.Frame();
+    }
+    ASSERT_FALSE(world.Service<AdSdk>()->IsFullScreenAdShowing());
 
     while (world.time().time < 2.5) app.Frame();  // past the small rockets' cool-down
     const int locked = 4;
@@ -205,6 +212,12 @@ TEST(AdsGameTest, ALockedPlanetIsUnlockedByWatchingAVideoToTheEnd) {
     EXPECT_TRUE(gm.gameDataMgr->dataPlanets[locked].isUnlockByAds) << "nothing is paid before the end";
     // A press on the video lands on the ad, not on the planet behind it.
     pm.weaponSelected = WeaponType::SmallRocket;
+    auto live = [&] {
+        int n = 0;
+        for (auto& [prefab, pool] : SimplePool::pools(world).pools) n += pool->ActiveCount();
+        return n;
+    };
+    const int shown = live();  // the gameplay screen is a pooled clone too
     InputEvent tap;
     tap.kind = InputEventKind::PointerDown;
     tap.x = 360;
@@ -213,12 +226,7 @@ TEST(AdsGameTest, ALockedPlanetIsUnlockedByWatchingAVideoToTheEnd) {
     tap.kind = InputEventKind::PointerUp;
     app.Frame({tap});
     for (int i = 0; i < 5; ++i) app.Frame();
-    auto live = [&] {
-        int n = 0;
-        for (auto& [prefab, pool] : SimplePool::pools(world).pools) n += pool->ActiveCount();
-        return n;
-    };
-    EXPECT_EQ(live(), 0) << "no weapon fired through the ad";
+    EXPECT_EQ(live(), shown) << "no weapon fired through the ad";
 
     for (int i = 0; i < 400 && gm.gameDataMgr->dataPlanets[locked].isUnlockByAds; ++i) app.Frame();
     EXPECT_FALSE(gm.gameDataMgr->dataPlanets[locked].isUnlockByAds);
@@ -247,7 +255,7 @@ TEST(AdsGameTest, ALockedPlanetIsUnlockedByWatchingAVideoToTheEnd) {
     tap.kind = InputEventKind::PointerUp;
     app.Frame({tap});
     for (int i = 0; i < 5; ++i) app.Frame();
-    EXPECT_GT(live(), 0);
+    EXPECT_GT(live(), shown);
     EXPECT_TRUE(world.log().Contains("Rewarded ad dismissed"));
 }
 

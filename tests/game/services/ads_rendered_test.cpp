@@ -22,14 +22,17 @@ struct Png {
 };
 
 Png Screenshot(const fs::path& dir, const std::string& tag, int frames) {
-    std::ofstream(dir / "play.txt") << "1.0 key Return\n2.0 key U\n";
+    // Play; the interstitial the gameplay screen asks for on entering is closed at its close button
+    // (top right); then the video that unlocks a locked planet.
+    std::ofstream(dir / "play.txt") << "1.0 key Return\n1.8 down 655 1215\n1.85 up 655 1215\n2.6 key U\n";
     fs::path png = dir / (tag + ".png");
-    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-                      std::string(VELMORA_GAME_EXE) + "' --fixed-step --frames " + std::to_string(frames) +
-                      " --network local --set adNetwork.loadSeconds=0.5 --replay '" +
-                      (dir / "play.txt").string() + "' --data '" + BuildData() + "' --profile '" +
-                      (dir / (tag + "_profile")).string() + "' --screenshot '" + png.string() + "' > '" +
-                      (dir / (tag + ".log")).string() + "' 2>&1";
+    std::string cmd =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+        std::string(VELMORA_GAME_EXE) + "' --fixed-step --frames " + std::to_string(frames) +
+        " --network local --set adNetwork.loadSeconds=0.5 --set adNetwork.closeButtonSeconds=0.3 --replay '" +
+        (dir / "play.txt").string() + "' --data '" + BuildData() + "' --profile '" +
+        (dir / (tag + "_profile")).string() + "' --screenshot '" + png.string() + "' > '" +
+        (dir / (tag + ".log")).string() + "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Png out;
     int n = 0;
@@ -51,7 +54,7 @@ int Bright(glm::ivec4 c) {
 TEST(AdsRenderedTest, TheBannerStripInPlayThenTheRewardedVideoOverEverything) {
     fs::path dir = TempDir("ads_rendered");
     const int strip = static_cast<int>(326.0f / 160.0f * 50.0f);  // 101 pixels
-    Png play = Screenshot(dir, "banner", 150);
+    Png play = Screenshot(dir, "banner", 210);
     ASSERT_EQ(play.w, 720);
     ASSERT_EQ(play.h, 1280);
     int black = 0, total = 0;
@@ -65,7 +68,7 @@ TEST(AdsRenderedTest, TheBannerStripInPlayThenTheRewardedVideoOverEverything) {
             if (Bright(play.At(x, y)) > 600) ++caption;
     EXPECT_GT(caption, 50) << "and its caption is written beside it";
 
-    Png video = Screenshot(dir, "video", 260);
+    Png video = Screenshot(dir, "video", 320);
     const glm::ivec4 backdrop = video.At(30, 640);
     EXPECT_LT(Bright(backdrop), 60);
     EXPECT_GT(backdrop.b, backdrop.r) << "the ad's own dark blue backdrop, not the game";

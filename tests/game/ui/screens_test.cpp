@@ -7,6 +7,7 @@
 #include "game/shell/GameMgr.h"
 #include "game/shell/UIMgr.h"
 #include "game/ui/PopupMgr.h"
+#include "game/ui/TutorialMgr.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UIHome.h"
 #include "tests/game/planet/planet_game.h"
@@ -218,6 +219,31 @@ TEST(ScreensSettingsTest, SettingsPauseTheSoundSwitchSurvivesARestartAndHomeRetu
     again.Frames(120);
     tap(again, "bt_setting");
     EXPECT_FALSE(soundShown(again)) << "the stored switch is shown off after a restart";
+}
+
+}  // namespace
+
+namespace {
+
+// The hand pointers: a clone of "Others/HandTutSteps" made once with every pointer hidden;
+// DisableHand before any step does nothing, after one hides the pointers again.
+TEST(TutorialTest, NextStepClonesTheHandsOnceAndDisableHandIsSafeBeforeIt) {
+    PlanetGame g(ScreensTest::Offline());
+    ASSERT_TRUE(g.BootToHome());
+    TutorialMgr& tut = *g.world().Service<GameMgr>()->tutorialMgr;
+    tut.DisableHand();
+    EXPECT_EQ(tut.handTutGobj.Get(), nullptr);
+    tut.NextStep();
+    GameObject* hand = tut.handTutGobj.Get();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_NE(tut.tutGobj, nullptr);
+    ASSERT_EQ(hand->transform().childCount(), 3);
+    for (Transform* c : hand->transform().children()) EXPECT_FALSE(c->gameObject()->activeSelf());
+    hand->transform().GetChild(0)->gameObject()->SetActive(true);
+    tut.NextStep();
+    EXPECT_EQ(tut.handTutGobj.Get(), hand) << "made once";
+    tut.DisableHand();
+    EXPECT_FALSE(hand->transform().GetChild(0)->gameObject()->activeSelf());
 }
 
 }  // namespace
