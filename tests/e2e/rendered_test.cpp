@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <fstream>
+
 #include "tests/e2e/game_run.h"
 
 using namespace velmora;
@@ -33,11 +35,11 @@ Png Load(const fs::path& file) {
 // Runs the real game in a window drawn offscreen by Mesa and reads its last frame. The game runs as
 // its own process: the GL and sound drivers Mesa and SDL load and unload leave allocations behind
 // that the leak checker can no longer attribute, so leak checking stays with the headless tests.
-Png Screenshot(const fs::path& dir, const std::string& tag, int frames) {
+Png Screenshot(const fs::path& dir, const std::string& tag, int frames, const std::string& extra = "") {
     fs::path png = dir / (tag + ".png");
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
                       std::string(VELMORA_GAME_EXE) + "' --fixed-step --frames " + std::to_string(frames) +
-                      " --data '" + BuildData() + "' --profile '" + (dir / "profile").string() +
+                      extra + " --data '" + BuildData() + "' --profile '" + (dir / "profile").string() +
                       "' --screenshot '" + png.string() + "' > '" + (dir / (tag + ".log")).string() +
                       "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -65,6 +67,34 @@ TEST(RenderedGameTest, LoadingOverlayOverTheSkyThenThePlanetAtHome) {
     EXPECT_GT(centre.r + centre.g + centre.b, 120) << "the planet fills the middle of the screen";
     glm::ivec4 overlay = home.At(160, 1024);
     EXPECT_LT(overlay.r - overlay.b, 100) << "the loading overlay has hidden itself";
+}
+
+// The home screen's play button is drawn with its label; after a press on it the gameplay screen's
+// weapon bar stands along the bottom with the weapons' names written on it.
+TEST(RenderedGameTest, TheHomeScreenThenTheWeaponBarInPlay) {
+    fs::path dir = TempDir("rendered_screens");
+    auto white = [](const Png& png, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (glm::ivec4 c = png.At(x, y); c.r > 220 && c.g > 220 && c.b > 220) ++n;
+        return n;
+    };
+    Png home = Screenshot(dir, "home", 150, " --network none");
+    ASSERT_EQ(home.w, 720);
+    glm::ivec4 button = home.At(240, 1180);
+    EXPECT_GT(button.b, button.r + 80) << "the play button's blue";
+    EXPECT_GT(white(home, 300, 1120, 480, 1195), 300) << "its label";
+
+    std::ofstream(dir / "play.txt") << "1.5 tap footer/bt_play\n";
+    Png play = Screenshot(dir, "play", 330, " --network none --replay '" + (dir / "play.txt").string() + "'");
+    ASSERT_EQ(play.w, 720);
+    int bluish = 0, total = 0;
+    for (int y = 1060; y < 1240; y += 6)
+        for (int x = 20; x < 700; x += 6, ++total)
+            if (glm::ivec4 c = play.At(x, y); c.b > c.r + 20) ++bluish;
+    EXPECT_GT(bluish, total / 2) << "the weapon bar's panel";
+    EXPECT_GT(white(play, 10, 1100, 710, 1250), 400) << "the weapons' names";
 }
 
 }  // namespace
