@@ -1,6 +1,7 @@
 #include "game/ui/UIGameplay.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/render_registry.h"
 #include "engine/tween/tween_manager.h"
