@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/scene/line_renderer.h"
 #include "engine/scene/mesh_renderer.h"
@@ -301,6 +302,45 @@ TEST_F(Defence, AWarshipFiresOnlyWithTheCoreAheadAndAShieldInFrontTakesItsBullet
     EXPECT_FLOAT_EQ(shield->Health(), 1000.0f - volley);
     EXPECT_EQ(Solid(), solid) << "the planet behind the shield is untouched";
     SimplePool::Despawn(o, false);
+}
+
+// Played as a player plays: a key picks the weapon, a tap on the planet deploys it.
+TEST_F(Defence, KeysAndATapDeployTheShieldTheWarshipAndTheBlackHole) {
+    const Screen& screen = *world().Service<Screen>();
+    Vector2 middle{static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f};
+    auto tap = [&](const char* key) {
+        pm().ResetPlanet(pm().currentPlanet);
+        game->Frames(1);
+        game->Key(key);
+        game->Event(InputEventKind::PointerDown, middle.x, middle.y);
+        game->Event(InputEventKind::PointerUp, middle.x, middle.y);
+    };
+    Vector3 toCamera = Normalized(pm().maincam->transform()->position());
+
+    tap("7");
+    auto* shieldPrefab = Prefab(PrefabName::ShipShield).Get();
+    GameObject* ship = SimplePool::GetLastActiveobj(shieldPrefab);
+    ASSERT_NE(ship, nullptr);
+    auto* shield = ship->GetComponent<ShipShieldController>();
+    ASSERT_TRUE(RunUntil([&] { return shield->ShieldUp(); }, 8.0f));
+    EXPECT_GT(Dot(Normalized(ship->transform().position()), toCamera), 0.9f) << "above the touched spot";
+    shield->ReceiveDamage(GameConfig::Damage_SmallRocket);
+    Json dump = game->app().StateDump();
+    EXPECT_EQ(dump["pools"]["Weapons/ShipShield2"]["health"], Json::array({975.0}));
+
+    tap("8");
+    GameObject* warship = SimplePool::GetLastActiveobj(Prefab(PrefabName::Warship1).Get());
+    ASSERT_NE(warship, nullptr);
+    EXPECT_FALSE(ship->activeSelf()) << "the reset took the shield ship back";
+    EXPECT_EQ(TargetObjects(), 1) << "the run started";
+
+    tap("Q");
+    EXPECT_EQ(TargetObjects(), 0);
+    GameObject* hole = SimplePool::GetLastActiveobj(Prefab(PrefabName::BlackHole).Get());
+    ASSERT_NE(hole, nullptr);
+    Vector3 at = hole->transform().position();
+    EXPECT_GT(Dot(Normalized(at), toCamera), 0.9f);
+    EXPECT_GE(volume().SignedDistance(at - Normalized(at) * 0.5f), 0.0f) << "the spot under it is eaten";
 }
 
 }  // namespace
