@@ -304,6 +304,26 @@ TEST_F(Defence, AWarshipFiresOnlyWithTheCoreAheadAndAShieldInFrontTakesItsBullet
     SimplePool::Despawn(o, false);
 }
 
+TEST_F(Defence, ABlackHoleTakenBackByAResetNeverClosesItsNextUseEarly) {
+    Vector3 hit = SurfaceBelow(up * 18.0f);
+    Vector3 at = hit + Normalized(hit) * 0.5f;
+    GameObject* first = SimplePool::Spawn(Prefab(PrefabName::BlackHole), at, kQuaternionIdentity);
+    game->Seconds(2.0f);  // open, its closing scheduled
+    pm().ResetPlanet(pm().currentPlanet);
+    game->Frames(1);
+    ASSERT_FALSE(first->activeSelf());
+    GameObject* second = SimplePool::Spawn(Prefab(PrefabName::BlackHole), at, kQuaternionIdentity);
+    ASSERT_EQ(second, first) << "the pool hands the same clone out again";
+    double start = world().time().time;
+    auto* bh = second->GetComponent<BlackholeController>();
+    game->Seconds(0.5f);
+    for (Transform* t : bh->trParticles) EXPECT_LT(t->localScale().x, 0.9f) << "opening again from nothing";
+    game->Seconds(4.9f);
+    EXPECT_TRUE(second->activeSelf()) << "the first use's closing does not end this one";
+    ASSERT_TRUE(RunUntil([&] { return !second->activeSelf(); }, 1.0f));
+    EXPECT_NEAR(world().time().time - start, 6.0, 0.05);
+}
+
 // Played as a player plays: a key picks the weapon, a tap on the planet deploys it.
 TEST_F(Defence, KeysAndATapDeployTheShieldTheWarshipAndTheBlackHole) {
     const Screen& screen = *world().Service<Screen>();
