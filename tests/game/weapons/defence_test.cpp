@@ -38,6 +38,7 @@ class RecordingPlanet : public PlanetDamage {
     void ClearSurface(Vector3 pos, PaintType t, float r, float h) override {
         real_->ClearSurface(pos, t, r, h);
     }
+    void Heat() override { real_->Heat(); }
 
   private:
     PlanetDamage* real_;
