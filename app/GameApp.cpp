@@ -35,6 +35,7 @@
 #include "game/weapons/BaseWeaponController.h"
 #include "game/weapons/LaserController.h"
 #include "game/weapons/LaserShipStage.h"
+#include "game/weapons/ShipShieldController.h"
 
 namespace velmora {
 
@@ -389,6 +390,12 @@ Json GameApp::StateDump() const {
                 if (auto* w = o->GetComponent<BaseWeaponController>(); w && w->lastDamageTaken >= 0.0f)
                     if (!hit || w->lastDamageFrame > hit->lastDamageFrame) hit = w;
         if (hit) entry["lastShieldDamage"] = hit->lastDamageTaken;
+        // The health of every live shield ship, in the pool's order.
+        Json health = Json::array();
+        for (auto& ref : pool->all)
+            if (GameObject* o = ref.Get(); o && o->activeSelf())
+                if (auto* ship = o->GetComponent<ShipShieldController>()) health.push_back(ship->Health());
+        if (!health.empty()) entry["health"] = health;
         pools[path] = entry;
         for (auto& ref : pool->all)
             if (GameObject* o = ref.Get(); o && o->activeSelf())

@@ -23,7 +23,9 @@
 #include "game/weapons/ElectricBomb.h"
 #include "game/weapons/LaserController.h"
 #include "game/weapons/RocketController.h"
+#include "game/weapons/ShipShieldController.h"
 #include "game/weapons/ThunderLightning.h"
+#include "game/weapons/Warship1Controller.h"
 
 namespace velmora {
 
@@ -174,12 +176,18 @@ void Deploy(WeaponType weapon, const DeployContext& c) {
                 flight->FlyToTarget(c.hit);
             return;
         }
-        case WeaponType::ShipShield:
-            (void)c.Spawn(PrefabName::ShipShield, c.spawn + Circle(c.random));
+        case WeaponType::ShipShield: {
+            GameObject* ship = c.Spawn(PrefabName::ShipShield, c.spawn + Circle(c.random));
+            if (auto* shield = ship ? ship->GetComponent<ShipShieldController>() : nullptr)
+                shield->FlyToTarget(c.hit);
             return;
-        case WeaponType::WarShip1:
-            (void)c.Spawn(PrefabName::Warship1, c.spawn + Circle(c.random));
+        }
+        case WeaponType::WarShip1: {
+            GameObject* ship = c.Spawn(PrefabName::Warship1, c.spawn + Circle(c.random));
+            if (auto* warship = ship ? ship->GetComponent<Warship1Controller>() : nullptr)
+                warship->StartMove(c.hit);
             return;
+        }
         case WeaponType::Bomb: {
             GameObject* bomb = c.Spawn(PrefabName::ElectricBomb, c.spawn + c.random.InsideUnitSphere());
             if (auto* flight = bomb ? bomb->GetComponent<ElectricBomb>() : nullptr)

@@ -28,6 +28,11 @@ struct AudioConfig {
     static constexpr const char* Sound_Launch_Rocket = "Sounds/launch_rocket";
     static constexpr const char* Sound_Thunder = "Sounds/thunder";
     static constexpr const char* Sound_Planet_Explosion = "Sounds/planet_explosion";
+    // The shield coming up and breaking, the black hole's rumble, the warship's guns.
+    static constexpr const char* Sound_Shield_Up = "Sounds/shield_up";
+    static constexpr const char* Sound_Shield_Break = "Sounds/shield_break";
+    static constexpr const char* Sound_Blackhole = "Sounds/blackhole_rumble";
+    static constexpr const char* Sound_Warship_Gun = "Sounds/warship_gun";
 };
 
 }  // namespace velmora

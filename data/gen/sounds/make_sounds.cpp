@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "music.h"
+#include "ship_sounds.h"
 #include "sound_effects.h"
 #include "wav_writer.h"
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
         {"Sounds/launch_rocket.wav", s::LaunchRocket},
         {"Sounds/thunder.wav", s::Thunder},
         {"Sounds/planet_explosion.wav", s::PlanetExplosion},
+        {"Sounds/shield_up.wav", s::ShieldUp},
+        {"Sounds/shield_break.wav", s::ShieldBreak},
+        {"Sounds/blackhole_rumble.wav", s::BlackholeRumble},
+        {"Sounds/warship_gun.wav", s::WarshipGun},
         {"AudioSources/Musics/home.wav", s::HomeMusic},
         {"AudioSources/Musics/gameplay.wav", s::GameplayMusic},
         {"AudioSources/Musics/win.wav", s::WinStinger},
