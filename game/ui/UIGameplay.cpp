@@ -1,6 +1,7 @@
 #include "game/ui/UIGameplay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/render_registry.h"
@@ -49,6 +50,22 @@ void SetSprite(Transform* item, const char* child, const std::vector<AssetRef<Sp
 void SetLabel(Transform* item, const std::string& text) {
     if (Transform* t = item ? item->Find("txt_name") : nullptr)
         if (auto* label = t->gameObject()->GetComponent<UIText>()) label->text = text;
+}
+
+// A weapon's name on its button: a name longer than fits one line breaks at its middlemost space.
+std::string ButtonLabel(const std::string& name) {
+    constexpr std::size_t kLineChars = 12;
+    if (name.size() <= kLineChars) return name;
+    std::size_t best = std::string::npos;
+    for (std::size_t i = name.find(' '); i != std::string::npos; i = name.find(' ', i + 1))
+        if (best == std::string::npos ||
+            std::abs(static_cast<long>(2 * i) - static_cast<long>(name.size())) <
+                std::abs(static_cast<long>(2 * best) - static_cast<long>(name.size())))
+            best = i;
+    if (best == std::string::npos) return name;
+    std::string out = name;
+    out[best] = '\n';
+    return out;
 }
 
 void SetLabelColour(Transform* item, Color c) {
@@ -168,7 +185,7 @@ void UIGameplay::GetAllComponents() {
         const int columns = (weapons + 1) / 2;
         Place(item, spacing_item_weapon * (static_cast<float>(i % columns) + 0.5f),
               i < columns ? spacing_item_weapon / 2 : -spacing_item_weapon / 2);
-        SetLabel(item, row.name);
+        SetLabel(item, ButtonLabel(row.name));
         if (sprites) SetSprite(item, "img_weapon", sprites->spriteWeapons, i);
         SetShown(item, "active", false);
         SetShown(item, "go_ads", row.isUnlockByAds);

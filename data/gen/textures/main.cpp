@@ -1,6 +1,6 @@
 // make_textures OUT_DIR: writes the planet surfaces, the hull rock, the skies and their icons into
-// OUT_DIR/Planets, OUT_DIR/Skies and OUT_DIR/Icons, and the UI's shapes and icons into OUT_DIR/UI.
-// The same images every run.
+// OUT_DIR/Planets, OUT_DIR/Skies and OUT_DIR/Icons (with the weapon bar's icons), and the UI's shapes and
+// icons into OUT_DIR/UI. The same images every run.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -12,6 +12,7 @@
 #include "planets.h"
 #include "skies.h"
 #include "ui_sprites.h"
+#include "weapon_icons.h"
 
 using namespace velmora::gen;
 
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
         }
         for (auto& [name, sprite] : MakeUISprites())
             writer.Write(std::move(sprite), out + "/UI/" + name + ".png");
+        for (auto& [name, icon] : MakeWeaponIcons())
+            writer.Write(std::move(icon), out + "/Icons/" + name + ".png");
         writer.Finish();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_textures: %s\n", e.what());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/ui/ui.h"
 #include "game/services/AdsMgr.h"
 #include "game/services/PrefsMgr.h"
@@ -85,6 +89,36 @@ TEST_F(ScreensTest, ArrowsFollowTheCarouselAndPlayShowsTheWeaponBar) {
             << i;
     }
     EXPECT_EQ(play->txt_name_planet->text, rows[1].name);
+}
+
+// Every weapon button shows its own generated icon (none the placeholder, no two alike) and its
+// name in at most two short lines with every word kept.
+TEST_F(ScreensTest, WeaponButtonsShowTheirOwnIconAndAFittingName) {
+    PlayFromHome();
+    UIGameplay* play = game().uiMgr->uiGameplay;
+    ASSERT_NE(play, nullptr);
+    const auto& rows = game().gameDataMgr->dataWeapons;
+    std::vector<const Sprite*> seen;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        Transform* button = play->WeaponButton(i);
+        ASSERT_NE(button, nullptr) << i;
+        const Sprite* sprite =
+            button->Find("img_weapon")->gameObject()->GetComponent<UIImage>()->sprite.Get();
+        ASSERT_NE(sprite, nullptr) << i;
+        EXPECT_NE(sprite->path.find("Icons/Weapon_"), std::string::npos) << i << " " << sprite->path;
+        ASSERT_NE(sprite->texture, nullptr) << i;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), sprite), 0) << i;
+        seen.push_back(sprite);
+        std::string label = button->Find("txt_name")->gameObject()->GetComponent<UIText>()->text;
+        const std::string name = rows[static_cast<std::size_t>(i)].name;
+        EXPECT_LE(std::count(label.begin(), label.end(), '\n'), 1) << name;
+        for (std::size_t start = 0, end; start <= label.size(); start = end + 1) {
+            end = std::min(label.find('\n', start), label.size());
+            EXPECT_LE(end - start, 12u) << name;
+        }
+        std::replace(label.begin(), label.end(), '\n', ' ');
+        EXPECT_EQ(label, name);
+    }
 }
 
 // A slide asked for while the home screen closes is ignored: the planet that enters play is the one
