@@ -15,6 +15,7 @@
 #include "engine/core/analytics.h"
 #include "engine/fx/fx.h"
 #include "engine/net/net.h"
+#include "engine/rig/rig.h"
 #include "engine/scene/physics_components.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
@@ -111,6 +112,7 @@ bool GameApp::Init() {
     RegisterPhysicsComponents(registry_);
     RegisterFxComponents(registry_);
     RegisterAnimComponents(registry_);
+    RegisterRigComponents(registry_);
     RegisterGameComponents(registry_);
     resources_ = std::make_unique<Resources>(w, options_.dataDir, registry_);
     RegisterVisualAssetLoaders(*resources_);
