@@ -24,6 +24,7 @@
 #include "game/weapons/LaserController.h"
 #include "game/weapons/RocketController.h"
 #include "game/weapons/ShipShieldController.h"
+#include "game/weapons/SpaceWormController.h"
 #include "game/weapons/ThunderLightning.h"
 #include "game/weapons/Warship1Controller.h"
 
@@ -215,7 +216,9 @@ void Deploy(WeaponType weapon, const DeployContext& c) {
             CallThunder(c);
             return;
         case WeaponType::SpaceWorm:
-            (void)c.Spawn(PrefabName::SpaceWorm, c.spawn + Circle(c.random, kSpaceWormSpread));
+            if (GameObject* worm =
+                    c.Spawn(PrefabName::SpaceWorm, c.spawn + Circle(c.random, kSpaceWormSpread)))
+                if (auto* flight = worm->GetComponent<SpaceWormController>()) flight->StartMove();
             return;
     }
 }

@@ -33,6 +33,11 @@ struct AudioConfig {
     static constexpr const char* Sound_Shield_Break = "Sounds/shield_break";
     static constexpr const char* Sound_Blackhole = "Sounds/blackhole_rumble";
     static constexpr const char* Sound_Warship_Gun = "Sounds/warship_gun";
+
+    // The creatures: the dragon's roar and head beams, the worm's grinding through the rock.
+    static constexpr const char* Sound_Dragon_Roar = "Sounds/dragon_roar";
+    static constexpr const char* Sound_Dragon_Beam = "Sounds/dragon_beam";
+    static constexpr const char* Sound_Worm_Grind = "Sounds/worm_grind";
 };
 
 }  // namespace velmora

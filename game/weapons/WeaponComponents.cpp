@@ -13,6 +13,7 @@
 #include "game/weapons/ShipLaser2.h"
 #include "game/weapons/ShipShieldController.h"
 #include "game/weapons/ShockwaveEffect.h"
+#include "game/weapons/SpaceWormController.h"
 #include "game/weapons/ThunderLightning.h"
 #include "game/weapons/Warship1Controller.h"
 
@@ -33,6 +34,7 @@ void RegisterWeaponComponents(ComponentRegistry& r) {
     r.Register<ShipShieldController>();
     r.Register<BlackholeController>();
     r.Register<Warship1Controller>();
+    r.Register<SpaceWormController>();
 }
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "creature_sounds.h"
 #include "music.h"
 #include "ship_sounds.h"
 #include "sound_effects.h"
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
         {"Sounds/shield_break.wav", s::ShieldBreak},
         {"Sounds/blackhole_rumble.wav", s::BlackholeRumble},
         {"Sounds/warship_gun.wav", s::WarshipGun},
+        {"Sounds/dragon_roar.wav", s::DragonRoar},
+        {"Sounds/dragon_beam.wav", s::DragonBeam},
+        {"Sounds/worm_grind.wav", s::WormGrind},
         {"AudioSources/Musics/home.wav", s::HomeMusic},
         {"AudioSources/Musics/gameplay.wav", s::GameplayMusic},
         {"AudioSources/Musics/win.wav", s::WinStinger},
