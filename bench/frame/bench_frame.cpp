@@ -1,7 +1,7 @@
 // The headless cost of one frame of the game in play: an empty sky, and a heavy scene with the laser
 // held on the planet while a meteorite shower, an electric bomb and small rockets are deployed again
-// and again. Prints median and p99 per frame, and the pool sizes and memory after the run, so growth
-// over thousands of frames shows.
+// and again; the three laser ships; the dragon and the worm in flight beside the held laser. Prints median
+// and p99 per frame, and the pool sizes and memory after the run, so growth over thousands of frames shows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -143,9 +143,36 @@ void BM_FrameLaserShips(benchmark::State& state) {
     Report(state, ms, game.app->world());
 }
 
+// The two creatures in flight at once beside the held laser: the dragon winding around the planet
+// and firing, the worm tunnelling through it; both are sent again every 20 seconds.
+void BM_FrameCreatures(benchmark::State& state) {
+    Game game((std::filesystem::temp_directory_path() / "velmora_bench_creatures").string());
+    std::vector<double> ms;
+    long frame = 0;
+    for (auto _ : state) {
+        if (frame % 1800 == 0) {
+            state.PauseTiming();
+            game.Deploy("0");  // twin dragon
+            game.Deploy("Y");  // space worm
+            game.app->Frame({Key(InputEventKind::KeyDown, "1")});
+            game.app->Frame(
+                {Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 330, 690)});
+            state.ResumeTiming();
+        }
+        ++frame;
+        auto t0 = std::chrono::steady_clock::now();
+        game.app->Frame({Pointer(InputEventKind::PointerMove, 330.0f + static_cast<float>(frame % 60), 690)});
+        double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ms.push_back(d);
+        state.SetIterationTime(d / 1000.0);
+    }
+    Report(state, ms, game.app->world());
+}
+
 BENCHMARK(BM_FrameIdle)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeavy)->UseManualTime()->Iterations(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameLaserShips)->UseManualTime()->Iterations(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCreatures)->UseManualTime()->Iterations(5400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

@@ -26,6 +26,7 @@
 #include "game/weapons/ShipShieldController.h"
 #include "game/weapons/SpaceWormController.h"
 #include "game/weapons/ThunderLightning.h"
+#include "game/weapons/TwinDragonController.h"
 #include "game/weapons/Warship1Controller.h"
 
 namespace velmora {
@@ -196,7 +197,8 @@ void Deploy(WeaponType weapon, const DeployContext& c) {
             return;
         }
         case WeaponType::MachineDragon:
-            (void)c.Spawn(PrefabName::MachineDragon, c.spawn + Circle(c.random));
+            if (GameObject* dragon = c.Spawn(PrefabName::MachineDragon, c.spawn + Circle(c.random)))
+                if (auto* flight = dragon->GetComponent<TwinDragonController>()) flight->StartMove(c.hit);
             return;
         case WeaponType::Blackhole:
             (void)c.Spawn(PrefabName::BlackHole, c.hit + Normalized(c.hit) * kBlackholeLift);

@@ -15,6 +15,7 @@
 #include "game/weapons/ShockwaveEffect.h"
 #include "game/weapons/SpaceWormController.h"
 #include "game/weapons/ThunderLightning.h"
+#include "game/weapons/TwinDragonController.h"
 #include "game/weapons/Warship1Controller.h"
 
 namespace velmora {
@@ -35,6 +36,7 @@ void RegisterWeaponComponents(ComponentRegistry& r) {
     r.Register<BlackholeController>();
     r.Register<Warship1Controller>();
     r.Register<SpaceWormController>();
+    r.Register<TwinDragonController>();
 }
 
 }  // namespace velmora

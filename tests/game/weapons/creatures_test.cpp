@@ -5,18 +5,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/screen.h"
 #include "engine/rig/rig.h"
+#include "engine/scene/physics_components.h"
 #include "game/objects/PrefabsMgr.h"
+#include "game/shell/GameConfig.h"
+#include "game/shell/GameLayers.h"
 #include "game/shell/GameMgr.h"
 #include "game/weapons/PlanetDamage.h"
 #include "game/weapons/SpaceWormController.h"
+#include "game/weapons/TwinDragonController.h"
 #include "tests/game/planet/planet_game.h"
 
 using namespace velmora;
 using namespace velmora::testing;
 
 namespace {
+
+// The shield ship's part in these tests: a weapon that remembers the damage dealt to it.
+class ShieldStandIn : public BaseWeaponController {
+    VELMORA_COMPONENT(ShieldStandIn, BaseWeaponController)
+  public:
+    std::vector<float> damage;
+    void TakeDamage(float _damage) override { damage.push_back(_damage); }
+};
 
 // The planet as the weapons see it, passing every hit on to the real planet and keeping a copy.
 class RecordingDamage : public PlanetDamage {
@@ -191,6 +204,163 @@ TEST_F(CreaturesTest, TheWormCarvesOnlyAtDigPointsInTheRockAndStartsWithItsBones
     }
     EXPECT_GE(g.volume().SignedDistance(spots[0]), 0.0f) << "the holes are real";
     SimplePool::Despawn(obj, false);
+}
+
+// Touching (0, 0, -10) starts the dragon 40 units out on that side; it dives in along the negative z
+// axis, bends into the first of 6 to 8 arcs over the 11.5 sphere and leaves 35 units out. Its body
+// is laid out by the pose table for the flight, and its back faces the sky as it turns in.
+TEST_F(CreaturesTest, TheDragonsFlightPathAndBodyPose) {
+    TemplateRef prefab = Prefab(PrefabName::MachineDragon);
+    std::vector<int> arcsSeen(10, 0);
+    for (int flight = 0; flight < 40; ++flight) {
+        SCOPED_TRACE(flight);
+        GameObject* obj = SimplePool::Spawn(prefab, {0, 5, -20}, kQuaternionIdentity);
+        auto& dragon = *obj->GetComponent<TwinDragonController>();
+        bool flipsBefore = g.world().log().Contains("flip");
+        dragon.StartMove({0, 0, -10});
+        Transform& t = obj->transform();
+        ASSERT_LT(Distance(t.position(), {0, 0, -40}), 1e-4f);
+
+        const std::vector<Vector3>& w = dragon.wayPoints;
+        ASSERT_GE(w.size(), 4u + 6u + 1u);
+        EXPECT_LT(Distance(w[0], {0, 0, -35}), 1e-4f);
+        EXPECT_LT(Distance(w[1] - 2.0f * Normalized(w[4] - w[3]), {0, 0, -25}), 1e-4f) << "bent";
+        EXPECT_LT(Distance(w[2] - 2.0f * Normalized(w[3] - w[4]), {0, 0, -17}), 1e-4f) << "bent";
+        EXPECT_LT(Distance(w[3], {0, 0, -11.5f}), 1e-4f);
+        for (std::size_t i = 4; i + 1 < w.size(); ++i) EXPECT_NEAR(Magnitude(w[i]), 11.5f, 1e-3f) << i;
+        EXPECT_LT(Distance(w.back(), Normalized(w[w.size() - 2]) * 35.0f), 1e-3f) << "the departure";
+        ASSERT_GE(dragon.arcCount, 0);
+        ASSERT_LT(dragon.arcCount, 10);
+        ++arcsSeen[static_cast<std::size_t>(dragon.arcCount)];
+
+        // Right axis across the turn into the first arc, rolled over when that left its back down.
+        Vector3 ahead = w[4] - w[3];
+        Vector3 right = Normalized(Cross(ahead, w[3] - w[2]));
+        EXPECT_GT(std::abs(Dot(t.right(), right)), 0.999f);
+        EXPECT_LE(Angle(ahead, t.up()), 90.0f + 1e-3f);
+        if (Dot(t.right(), right) < 0.0f) EXPECT_TRUE(g.world().log().Contains("flip"));
+        if (!flipsBefore && Dot(t.right(), right) > 0.0f) EXPECT_FALSE(g.world().log().Contains("flip"));
+
+        ASSERT_GE(dragon.trBodys.size(), 31u) << "a long body";
+        struct Pose {
+            std::size_t segment;
+            Vector3 at;
+        };
+        for (Pose p : {Pose{0, {0, -0.1f, 0.15f}}, Pose{2, {0, -0.1f, 0.15f}}, Pose{3, {0, -0.1f, 0.024f}},
+                       Pose{7, {0, -0.1f, 0.024f}}, Pose{8, {0, -0.1f, 0.08f}}, Pose{24, {0, -0.1f, 0.08f}},
+                       Pose{25, {0, -0.07f, 0}}, Pose{30, {0, 0.08f, 0}}})
+            EXPECT_LT(Distance(dragon.trBodys[p.segment]->localPosition(), p.at), 1e-5f)
+                << "segment " << p.segment;
+        for (std::size_t i = 1; i < dragon.trBodys.size(); ++i)
+            EXPECT_LT(AngleBetween(dragon.trBodys[i]->localRotation(), Euler(-90, 0, 0)), 1e-3f) << i;
+        EXPECT_TRUE(obj->GetComponent<BoneChainRig>()->enabled()) << "the rig is back on for the flight";
+        SimplePool::Despawn(obj, false);
+    }
+    EXPECT_GT(arcsSeen[6], 0);
+    EXPECT_GT(arcsSeen[7], 0);
+    EXPECT_GT(arcsSeen[8], 0);
+    EXPECT_EQ(arcsSeen[6] + arcsSeen[7] + arcsSeen[8], 40) << "never 5 or 9";
+}
+
+// The heads' beams as the attack animation's events drive them: each carves on its second frame
+// and every third after, the left keeps firing once the right is stopped, and a shield in the way
+// takes 3 per carving frame while the planet behind it is untouched.
+TEST_F(CreaturesTest, TheDragonsBeamsCarveOrHitAShieldUntilTheirEventStopsThem) {
+    GameObject* obj = SimplePool::Spawn(Prefab(PrefabName::MachineDragon), {0, 0, -14}, kQuaternionIdentity);
+    auto& dragon = *obj->GetComponent<TwinDragonController>();
+    ASSERT_NE(dragon.laserHeadLeft, nullptr);
+    ASSERT_NE(dragon.laserHeadRight, nullptr);
+    ASSERT_NE(dragon.m_animator, nullptr);
+    EXPECT_TRUE(dragon.m_animator->HasState("TwinDragon_Attack_1"));
+    // Both beams straight down at the planet from 14 units out.
+    for (LaserController* beam : {dragon.laserHeadLeft, dragon.laserHeadRight}) {
+        Transform& b = *beam->transform();
+        b.SetPosition({b.position().x, b.position().y, -14});
+        b.SetRotation(LookRotation({0, 0, 1}));
+    }
+    EXPECT_FALSE(dragon.OnAnimationEvent("NoSuchMethod"));
+    EXPECT_TRUE(dragon.OnAnimationEvent("StopLaserHeadLeft")) << "nothing running: nothing happens";
+
+    auto carvesOver = [&](int frames) {
+        std::vector<int> at;
+        for (int f = 1; f <= frames; ++f) {
+            std::size_t before = damage->carves.size();
+            g.Frames(1);
+            for (std::size_t c = before; c < damage->carves.size(); ++c) at.push_back(f);
+        }
+        return at;
+    };
+    // Events arrive in a frame's update; the first beam step runs at once.
+    damage->carves.clear();
+    ASSERT_TRUE(dragon.OnAnimationEvent("HeadLeftAttack"));
+    ASSERT_EQ(damage->carves.size(), 0u) << "no carve on the first frame";
+    std::vector<int> left = carvesOver(7);
+    EXPECT_EQ(left, (std::vector<int>{1, 4, 7})) << "the beam's 2nd, 5th and 8th frames";
+    for (const PlanetHit& hit : damage->carves) {
+        EXPECT_FLOAT_EQ(hit.radiusHole, 0.95f);
+        EXPECT_EQ(hit.paintType, PaintType::PaintShape);
+        EXPECT_FLOAT_EQ(hit.radiusSurface, 1.0f);
+        EXPECT_LT(hit.pos.z, -6.0f) << "on the rock in front of the beam";
+    }
+    ASSERT_TRUE(dragon.OnAnimationEvent("HeadRightAttack"));
+    ASSERT_TRUE(dragon.OnAnimationEvent("StopLaserHeadRight"));
+    damage->carves.clear();
+    std::vector<int> after = carvesOver(6);
+    EXPECT_EQ(after.size(), 2u) << "the left beam goes on alone";
+    ASSERT_TRUE(dragon.OnAnimationEvent("StopLaserHeadLeft"));
+    damage->carves.clear();
+    EXPECT_TRUE(carvesOver(6).empty()) << "both stopped";
+
+    // A shield between the head and the planet.
+    GameObject* ship = g.world().CreateObject("ShieldShip");
+    ship->transform().SetPosition({dragon.laserHeadLeft->transform()->position().x, 0, -11.5f});
+    ship->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* standIn = ship->AddComponent<ShieldStandIn>();
+    GameObject* shield = g.world().CreateObject("Shield", &ship->transform());
+    shield->SetLayer(GameLayers::Shield);
+    shield->SetTag(Tags::Shield);
+    shield->AddComponent<SphereCollider>()->radius = 1.0f;
+    g.Frames(2);
+    std::size_t solid = g.volume().SolidVoxelCount();
+    ASSERT_TRUE(dragon.OnAnimationEvent("HeadLeftAttack"));
+    damage->carves.clear();
+    g.Frames(7);
+    EXPECT_EQ(standIn->damage, (std::vector<float>{3.0f, 3.0f, 3.0f}));
+    EXPECT_TRUE(damage->carves.empty());
+    g.Frames(1);
+    EXPECT_EQ(g.volume().SolidVoxelCount(), solid) << "the planet behind the shield is untouched";
+    SimplePool::Despawn(obj, false);
+    g.world().Destroy(ship);
+}
+
+// 0 sends the dragon: it winds around the planet, its attack animation fires the beams into the
+// rock, and at the end of its path it goes back to the pool.
+TEST_F(CreaturesTest, TheDragonWindsAroundThePlanetFiresAndGoesBackToThePool) {
+    std::size_t fresh = g.volume().SolidVoxelCount();
+    Deploy("0");
+    auto* dragon = LastOut<TwinDragonController>(PrefabName::MachineDragon);
+    ASSERT_NE(dragon, nullptr) << "0 and a touch on the planet send the dragon";
+    GameObject* obj = dragon->gameObject();
+    double launched = g.world().time().time;
+    double firstAttack = -1.0;
+    float lowest = 1e9f;
+    int frames = 0;
+    while (obj->activeSelf() && frames < 90 * 120) {
+        g.Frames(1);
+        ++frames;
+        if (firstAttack < 0 && dragon->m_animator->CurrentState() == "TwinDragon_Attack_1")
+            firstAttack = g.world().time().time - launched;
+        if (g.world().time().time - launched > 15.0)
+            lowest = std::min(lowest, Magnitude(obj->transform().position()));
+    }
+    EXPECT_FALSE(obj->activeSelf()) << "back in the pool at the end of the path";
+    EXPECT_EQ(g.ActiveInPool("Weapons/Cyber Twin Dragon"), 0);
+    EXPECT_GE(firstAttack, 9.0 - 0.05);
+    EXPECT_LE(firstAttack, 15.0 + 0.05);
+    EXPECT_NEAR(lowest, 11.5f, 0.6f) << "it flies close over the surface";
+    EXPECT_FALSE(damage->carves.empty()) << "the beams carved";
+    g.Frames(1);
+    EXPECT_LT(g.volume().SolidVoxelCount(), fresh);
 }
 
 }  // namespace
