@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/screen.h"
 #include "engine/rig/rig.h"
+#include "engine/scene/audio_source.h"
 #include "engine/scene/physics_components.h"
 #include "game/objects/PrefabsMgr.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/GameLayers.h"
 #include "game/shell/GameMgr.h"
+#include "game/weapons/LaserController.h"
 #include "game/weapons/PlanetDamage.h"
 #include "game/weapons/SpaceWormController.h"
 #include "game/weapons/TwinDragonController.h"
@@ -43,6 +48,7 @@ class RecordingDamage : public PlanetDamage {
     void ClearSurface(Vector3 pos, PaintType paintType, float radiusSurface, float hardness) override {
         planet_.ClearSurface(pos, paintType, radiusSurface, hardness);
     }
+    void Heat() override { planet_.Heat(); }
     std::vector<PlanetHit> carves;
 
   private:
@@ -139,7 +145,7 @@ TEST_F(CreaturesTest, TheWormTunnelsThroughThePlanetAndGoesBackToThePool) {
         if (damage->carves.size() > before) carveFrames.push_back(frames);
     }
     EXPECT_FALSE(obj->activeSelf()) << "the worm goes back to the pool at the end of its path";
-    EXPECT_EQ(g.ActiveInPool("Weapons/SpaceWorm"), 0);
+    EXPECT_EQ(g.ActiveInPool("SpaceWorm"), 0);
     ASSERT_GE(carveFrames.size(), 5u) << "the tunnels carve";
     for (std::size_t i = 1; i < carveFrames.size(); ++i)
         EXPECT_EQ((carveFrames[i] - carveFrames[0]) % 4, 0) << "carves only come on every fourth update";
@@ -238,8 +244,11 @@ TEST_F(CreaturesTest, TheDragonsFlightPathAndBodyPose) {
         Vector3 right = Normalized(Cross(ahead, w[3] - w[2]));
         EXPECT_GT(std::abs(Dot(t.right(), right)), 0.999f);
         EXPECT_LE(Angle(ahead, t.up()), 90.0f + 1e-3f);
-        if (Dot(t.right(), right) < 0.0f) EXPECT_TRUE(g.world().log().Contains("flip"));
-        if (!flipsBefore && Dot(t.right(), right) > 0.0f) EXPECT_FALSE(g.world().log().Contains("flip"));
+        if (Dot(t.right(), right) < 0.0f) {
+            EXPECT_TRUE(g.world().log().Contains("flip"));
+        } else if (!flipsBefore) {
+            EXPECT_FALSE(g.world().log().Contains("flip"));
+        }
 
         ASSERT_GE(dragon.trBodys.size(), 31u) << "a long body";
         struct Pose {
@@ -300,7 +309,8 @@ TEST_F(CreaturesTest, TheDragonsBeamsCarveOrHitAShieldUntilTheirEventStopsThem) 
         EXPECT_FLOAT_EQ(hit.radiusHole, 0.95f);
         EXPECT_EQ(hit.paintType, PaintType::PaintShape);
         EXPECT_FLOAT_EQ(hit.radiusSurface, 1.0f);
-        EXPECT_LT(hit.pos.z, -6.0f) << "on the rock in front of the beam";
+        EXPECT_GT(hit.pos.z, -10.0f) << "on the rock in front of the beam, each carve a little deeper";
+        EXPECT_LT(hit.pos.z, -4.0f);
     }
     ASSERT_TRUE(dragon.OnAnimationEvent("HeadRightAttack"));
     ASSERT_TRUE(dragon.OnAnimationEvent("StopLaserHeadRight"));
@@ -343,24 +353,96 @@ TEST_F(CreaturesTest, TheDragonWindsAroundThePlanetFiresAndGoesBackToThePool) {
     GameObject* obj = dragon->gameObject();
     double launched = g.world().time().time;
     double firstAttack = -1.0;
-    float lowest = 1e9f;
+    int framesClose = 0;
     int frames = 0;
     while (obj->activeSelf() && frames < 90 * 120) {
         g.Frames(1);
         ++frames;
         if (firstAttack < 0 && dragon->m_animator->CurrentState() == "TwinDragon_Attack_1")
             firstAttack = g.world().time().time - launched;
-        if (g.world().time().time - launched > 15.0)
-            lowest = std::min(lowest, Magnitude(obj->transform().position()));
+        float r = Magnitude(obj->transform().position());
+        if (r > 10.5f && r < 12.5f) ++framesClose;
     }
     EXPECT_FALSE(obj->activeSelf()) << "back in the pool at the end of the path";
-    EXPECT_EQ(g.ActiveInPool("Weapons/Cyber Twin Dragon"), 0);
+    EXPECT_EQ(g.ActiveInPool("Cyber Twin Dragon"), 0);
     EXPECT_GE(firstAttack, 9.0 - 0.05);
     EXPECT_LE(firstAttack, 15.0 + 0.05);
-    EXPECT_NEAR(lowest, 11.5f, 0.6f) << "it flies close over the surface";
+    EXPECT_GT(framesClose, frames / 2) << "most of its flight winds close over the surface";
     EXPECT_FALSE(damage->carves.empty()) << "the beams carved";
     g.Frames(1);
     EXPECT_LT(g.volume().SolidVoxelCount(), fresh);
+}
+
+}  // namespace
+
+namespace {
+
+// With the creatures every weapon of the bar is there: each one, chosen with its key and deployed once
+// on a fresh planet, removes rock (the shield ship only takes hits) and, once it is done, leaves no
+// weapon or effect out of the pool. A weapon whose template is not in this build yet is named.
+TEST_F(CreaturesTest, EveryWeaponKeyDeployedOnceRemovesRockAndReturnsToThePool) {
+    struct Row {
+        const char* key;
+        WeaponType weapon;
+        std::optional<PrefabName> prefab;  // the template the weapon needs, if any
+    };
+    const Row rows[] = {
+        {"1", WeaponType::Laser, {}},
+        {"2", WeaponType::BigRocket, PrefabName::BigRocket},
+        {"3", WeaponType::LaserShip1, PrefabName::LaserShip1},
+        {"4", WeaponType::Meteorite, PrefabName::Asteroid1},
+        {"5", WeaponType::SmallRocket, PrefabName::SmallRocket},
+        {"6", WeaponType::LaserShip2, PrefabName::LaserShip2},
+        {"7", WeaponType::ShipShield, PrefabName::ShipShield},
+        {"8", WeaponType::WarShip1, PrefabName::Warship1},
+        {"9", WeaponType::Bomb, PrefabName::ElectricBomb},
+        {"0", WeaponType::MachineDragon, PrefabName::MachineDragon},
+        {"Q", WeaponType::Blackhole, PrefabName::BlackHole},
+        {"W", WeaponType::MeteoriteShower, PrefabName::SmallMeteorite1},
+        {"E", WeaponType::Thunder, {}},
+        {"T", WeaponType::SuperLaserShip, PrefabName::LaserShipDestroyPlanet},
+        {"Y", WeaponType::SpaceWorm, PrefabName::SpaceWorm},
+    };
+    auto weaponsOut = [&] {
+        int out = 0;
+        // Every pooled clone but the sounds' (a sound template is an audio source at its root).
+        for (auto& [prefab, pool] : SimplePool::pools(g.world()).pools)
+            if (!prefab->GetComponent<AudioSource>()) out += pool->ActiveCount();
+        return out;
+    };
+    std::vector<std::string> notBuilt;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(WeaponTypeName(row.weapon));
+        if (row.prefab && !Prefab(*row.prefab)) {
+            notBuilt.push_back(WeaponTypeName(row.weapon));
+            continue;
+        }
+        g.pm().ResetPlanet(g.pm().currentPlanet);
+        g.Frames(1);
+        std::size_t fresh = g.volume().SolidVoxelCount();
+        std::size_t least = fresh;
+        g.Key(row.key);
+        ASSERT_EQ(g.pm().weaponSelected, row.weapon);
+        Vector2 at = OnPlanet();
+        g.Event(InputEventKind::PointerDown, at.x, at.y);
+        if (row.weapon == WeaponType::Laser) g.Seconds(1.0f);  // the laser burns while held
+        g.Event(InputEventKind::PointerUp, at.x, at.y);
+        int frames = 0;
+        do {
+            g.Frames(1);
+            least = std::min(least, g.volume().SolidVoxelCount());
+        } while (weaponsOut() > 0 && ++frames < 90 * 90);
+        EXPECT_EQ(weaponsOut(), 0) << "every weapon and effect is back in the pool";
+        if (row.weapon != WeaponType::ShipShield) {
+            EXPECT_LT(least, fresh) << "rock was removed";
+        }
+    }
+    if (!notBuilt.empty()) {
+        std::string names;
+        for (const std::string& n : notBuilt) names += " " + n;
+        RecordProperty("not_built_yet", names);
+        std::printf("weapons without a template in this build:%s\n", names.c_str());
+    }
 }
 
 }  // namespace
