@@ -379,70 +379,68 @@ namespace {
 
 // With the creatures every weapon of the bar is there: each one, chosen with its key and deployed once
 // on a fresh planet, removes rock (the shield ship only takes hits) and, once it is done, leaves no
-// weapon or effect out of the pool. A weapon whose template is not in this build yet is named.
-TEST_F(CreaturesTest, EveryWeaponKeyDeployedOnceRemovesRockAndReturnsToThePool) {
-    struct Row {
-        const char* key;
-        WeaponType weapon;
-        std::optional<PrefabName> prefab;  // the template the weapon needs, if any
-    };
-    const Row rows[] = {
-        {"1", WeaponType::Laser, {}},
-        {"2", WeaponType::BigRocket, PrefabName::BigRocket},
-        {"3", WeaponType::LaserShip1, PrefabName::LaserShip1},
-        {"4", WeaponType::Meteorite, PrefabName::Asteroid1},
-        {"5", WeaponType::SmallRocket, PrefabName::SmallRocket},
-        {"6", WeaponType::LaserShip2, PrefabName::LaserShip2},
-        {"7", WeaponType::ShipShield, PrefabName::ShipShield},
-        {"8", WeaponType::WarShip1, PrefabName::Warship1},
-        {"9", WeaponType::Bomb, PrefabName::ElectricBomb},
-        {"0", WeaponType::MachineDragon, PrefabName::MachineDragon},
-        {"Q", WeaponType::Blackhole, PrefabName::BlackHole},
-        {"W", WeaponType::MeteoriteShower, PrefabName::SmallMeteorite1},
-        {"E", WeaponType::Thunder, {}},
-        {"T", WeaponType::SuperLaserShip, PrefabName::LaserShipDestroyPlanet},
-        {"Y", WeaponType::SpaceWorm, PrefabName::SpaceWorm},
-    };
+// weapon or effect out of the pool. A weapon whose template is not in this build yet says so.
+struct WeaponRow {
+    const char* key;
+    WeaponType weapon;
+    std::optional<PrefabName> prefab;  // the template the weapon needs, if any
+};
+
+class EveryWeaponTest : public CreaturesTest, public ::testing::WithParamInterface<WeaponRow> {};
+
+TEST_P(EveryWeaponTest, DeployedOnceItRemovesRockAndReturnsToThePool) {
+    const WeaponRow& row = GetParam();
+    if (row.prefab && !Prefab(*row.prefab)) {
+        std::printf("%s has no template in this build yet\n", WeaponTypeName(row.weapon));
+        RecordProperty("not_built_yet", WeaponTypeName(row.weapon));
+        return;
+    }
+    // Pooled clones out, but the sounds' (a sound template is an audio source at its root).
     auto weaponsOut = [&] {
         int out = 0;
-        // Every pooled clone but the sounds' (a sound template is an audio source at its root).
         for (auto& [prefab, pool] : SimplePool::pools(g.world()).pools)
             if (!prefab->GetComponent<AudioSource>()) out += pool->ActiveCount();
         return out;
     };
-    std::vector<std::string> notBuilt;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(WeaponTypeName(row.weapon));
-        if (row.prefab && !Prefab(*row.prefab)) {
-            notBuilt.push_back(WeaponTypeName(row.weapon));
-            continue;
-        }
-        g.pm().ResetPlanet(g.pm().currentPlanet);
+    const int atRest = weaponsOut();  // the screens' own pooled clones
+    std::size_t fresh = g.volume().SolidVoxelCount();
+    std::size_t least = fresh;
+    g.Key(row.key);
+    ASSERT_EQ(g.pm().weaponSelected, row.weapon);
+    Vector2 at = OnPlanet();
+    g.Event(InputEventKind::PointerDown, at.x, at.y);
+    if (row.weapon == WeaponType::Laser) g.Seconds(1.0f);  // the laser burns while held
+    g.Event(InputEventKind::PointerUp, at.x, at.y);
+    int frames = 0;
+    do {
         g.Frames(1);
-        std::size_t fresh = g.volume().SolidVoxelCount();
-        std::size_t least = fresh;
-        g.Key(row.key);
-        ASSERT_EQ(g.pm().weaponSelected, row.weapon);
-        Vector2 at = OnPlanet();
-        g.Event(InputEventKind::PointerDown, at.x, at.y);
-        if (row.weapon == WeaponType::Laser) g.Seconds(1.0f);  // the laser burns while held
-        g.Event(InputEventKind::PointerUp, at.x, at.y);
-        int frames = 0;
-        do {
-            g.Frames(1);
-            least = std::min(least, g.volume().SolidVoxelCount());
-        } while (weaponsOut() > 0 && ++frames < 90 * 90);
-        EXPECT_EQ(weaponsOut(), 0) << "every weapon and effect is back in the pool";
-        if (row.weapon != WeaponType::ShipShield) {
-            EXPECT_LT(least, fresh) << "rock was removed";
-        }
-    }
-    if (!notBuilt.empty()) {
-        std::string names;
-        for (const std::string& n : notBuilt) names += " " + n;
-        RecordProperty("not_built_yet", names);
-        std::printf("weapons without a template in this build:%s\n", names.c_str());
+        least = std::min(least, g.volume().SolidVoxelCount());
+    } while (weaponsOut() > atRest && ++frames < 90 * 90);
+    EXPECT_EQ(weaponsOut(), atRest) << "every weapon and effect is back in the pool";
+    if (row.weapon != WeaponType::ShipShield) {
+        EXPECT_LT(least, fresh) << "rock was removed";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EveryWeaponTest,
+    ::testing::Values(WeaponRow{"1", WeaponType::Laser, {}},
+                      WeaponRow{"2", WeaponType::BigRocket, PrefabName::BigRocket},
+                      WeaponRow{"3", WeaponType::LaserShip1, PrefabName::LaserShip1},
+                      WeaponRow{"4", WeaponType::Meteorite, PrefabName::Asteroid1},
+                      WeaponRow{"5", WeaponType::SmallRocket, PrefabName::SmallRocket},
+                      WeaponRow{"6", WeaponType::LaserShip2, PrefabName::LaserShip2},
+                      WeaponRow{"7", WeaponType::ShipShield, PrefabName::ShipShield},
+                      WeaponRow{"8", WeaponType::WarShip1, PrefabName::Warship1},
+                      WeaponRow{"9", WeaponType::Bomb, PrefabName::ElectricBomb},
+                      WeaponRow{"0", WeaponType::MachineDragon, PrefabName::MachineDragon},
+                      WeaponRow{"Q", WeaponType::Blackhole, PrefabName::BlackHole},
+                      WeaponRow{"W", WeaponType::MeteoriteShower, PrefabName::SmallMeteorite1},
+                      WeaponRow{"E", WeaponType::Thunder, {}},
+                      WeaponRow{"T", WeaponType::SuperLaserShip, PrefabName::LaserShipDestroyPlanet},
+                      WeaponRow{"Y", WeaponType::SpaceWorm, PrefabName::SpaceWorm}),
+    [](const ::testing::TestParamInfo<WeaponRow>& param) {
+        return std::string(WeaponTypeName(param.param.weapon));
+    });
 
 }  // namespace
