@@ -378,8 +378,9 @@ TEST_F(CreaturesTest, TheDragonWindsAroundThePlanetFiresAndGoesBackToThePool) {
 namespace {
 
 // With the creatures every weapon of the bar is there: each one, chosen with its key and deployed once
-// on a fresh planet, removes rock (the shield ship only takes hits) and, once it is done, leaves no
-// weapon or effect out of the pool. A weapon whose template is not in this build yet says so.
+// on a fresh planet, removes rock and, once it is done, leaves no weapon or effect out of the pool;
+// the shield ship carves nothing and stays up to take hits. A weapon whose template is not in this build yet
+// says so.
 struct WeaponRow {
     const char* key;
     WeaponType weapon;
@@ -411,15 +412,20 @@ TEST_P(EveryWeaponTest, DeployedOnceItRemovesRockAndReturnsToThePool) {
     g.Event(InputEventKind::PointerDown, at.x, at.y);
     if (row.weapon == WeaponType::Laser) g.Seconds(1.0f);  // the laser burns while held
     g.Event(InputEventKind::PointerUp, at.x, at.y);
+    if (row.weapon == WeaponType::ShipShield) {
+        // The shield stays up over the planet until hits have worn its health away.
+        g.Seconds(5.0f);
+        EXPECT_GT(weaponsOut(), atRest) << "the shield ship stands guard";
+        EXPECT_EQ(g.volume().SolidVoxelCount(), fresh) << "and carves nothing itself";
+        return;
+    }
     int frames = 0;
     do {
         g.Frames(1);
         least = std::min(least, g.volume().SolidVoxelCount());
     } while (weaponsOut() > atRest && ++frames < 90 * 90);
     EXPECT_EQ(weaponsOut(), atRest) << "every weapon and effect is back in the pool";
-    if (row.weapon != WeaponType::ShipShield) {
-        EXPECT_LT(least, fresh) << "rock was removed";
-    }
+    EXPECT_LT(least, fresh) << "rock was removed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
