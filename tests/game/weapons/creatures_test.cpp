@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,10 @@ struct WeaponRow {
     WeaponType weapon;
     std::optional<PrefabName> prefab;  // the template the weapon needs, if any
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WeaponRow& row, std::ostream* os) {
+    *os << WeaponTypeName(row.weapon);
+}
 
 class EveryWeaponTest : public CreaturesTest, public ::testing::WithParamInterface<WeaponRow> {};
 
