@@ -22,6 +22,7 @@
 #include "engine/ui/ui.h"
 #include "game/GameComponents.h"
 #include "game/GameManagerSetup.h"
+#include "game/objects/RenderModelList.h"
 #include "game/objects/RenderModelTo2D.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
@@ -219,7 +220,7 @@ bool GameApp::Init() {
         sceneRenderer_->Render();
         if (window_) window_->Swap();
     });
-    if (!options_.renderModel.empty()) return true;
+    if (options_.Renders()) return true;
     w.LoadScene("Loading");
     if (!w.quitRequested()) return true;
     // The scene's error line is in the log already; only the hint about the data folder follows it.
@@ -316,8 +317,29 @@ int GameApp::RenderModel() {
     return 0;
 }
 
+int GameApp::RenderList() {
+    const auto start = std::chrono::steady_clock::now();
+    Result<std::vector<std::string>> written = Result<std::vector<std::string>>::Fail("");
+    try {
+        written = RenderModelList::RenderAll(*world_, options_.renderList, options_.renderOutDir);
+    } catch (const std::exception& e) {
+        written = Result<std::vector<std::string>>::Fail(e.what());
+    }
+    if (!written.Ok()) {
+        std::fprintf(stderr, "velmora: --render-list %s: %s\n", options_.renderList.c_str(),
+                     written.Error().What().c_str());
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%zu pictures in %s (%.2f s)\n", written.Value().size(), options_.renderOutDir.c_str(),
+                seconds);
+    return 0;
+}
+
 int GameApp::Run() {
-    if (!Init()) return 1;
+    // A picture needs a renderer: without one the exit code says so (3), apart from other failures.
+    if (!Init()) return options_.Renders() && !window_ ? 3 : 1;
+    if (!options_.renderList.empty()) return RenderList();
     if (!options_.renderModel.empty()) return RenderModel();
     World& w = *world_;
     int code = 0;

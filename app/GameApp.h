@@ -60,6 +60,8 @@ class GameApp {
     bool WriteStateDump() const;
     // --render-model: the template's picture instead of a game; the process exit code.
     int RenderModel();
+    // --render-list: every picture of the list instead of a game; the process exit code.
+    int RenderList();
 
     Options options_;
     std::unique_ptr<World> world_;

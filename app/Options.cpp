@@ -84,6 +84,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--network needs auto, none or local, not " + v;
         } else if (a == "--render-model") {
             if (!value(o.renderModel)) return r;
+        } else if (a == "--render-list") {
+            if (!value(o.renderList)) return r;
+        } else if (a == "--out-dir") {
+            if (!value(o.renderOutDir)) return r;
         } else if (a == "--out") {
             if (!value(o.renderOut)) return r;
         } else if (a == "--size") {
@@ -97,6 +101,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (!o.renderModel.empty() && o.renderOut.empty()) r.error = "--render-model needs --out NAME.png";
     if (o.renderModel.empty() && !o.renderOut.empty()) r.error = "--out goes with --render-model";
+    if (!o.renderList.empty() && o.renderOutDir.empty()) r.error = "--render-list needs --out-dir DIR";
+    if (o.renderList.empty() && !o.renderOutDir.empty()) r.error = "--out-dir goes with --render-list";
+    if (!o.renderList.empty() && !o.renderModel.empty())
+        r.error = "--render-list and --render-model do not mix";
     return r;
 }
 

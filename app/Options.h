@@ -34,6 +34,11 @@ struct Options {
     std::string renderModel;
     std::string renderOut;
     int renderSize = 256;
+    // --render-list FILE --out-dir DIR: every picture of the list (see RenderModelList) into DIR
+    // as NAME.png, in one run, and exit instead of playing.
+    std::string renderList;
+    std::string renderOutDir;
+    [[nodiscard]] bool Renders() const { return !renderModel.empty() || !renderList.empty(); }
 };
 
 // Parses argv; a bad flag gives an error message instead.
