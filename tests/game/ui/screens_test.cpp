@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/ui/ui.h"
+#include "game/objects/UltilsFuntion.h"
 #include "game/services/AdsMgr.h"
 #include "game/services/PrefsMgr.h"
 #include "game/shell/GameDataMgr.h"
@@ -92,13 +94,15 @@ TEST_F(ScreensTest, ArrowsFollowTheCarouselAndPlayShowsTheWeaponBar) {
 }
 
 // Every weapon button shows its own generated icon (none the placeholder, no two alike) and its
-// name in at most two short lines with every word kept.
+// name in at most two short lines with every word kept. The icons are the build's pictures of the
+// weapons' models: each covers a good part of its square in colour, and no two pictures match.
 TEST_F(ScreensTest, WeaponButtonsShowTheirOwnIconAndAFittingName) {
     PlayFromHome();
     UIGameplay* play = game().uiMgr->uiGameplay;
     ASSERT_NE(play, nullptr);
     const auto& rows = game().gameDataMgr->dataWeapons;
     std::vector<const Sprite*> seen;
+    std::vector<Image> pictures;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         Transform* button = play->WeaponButton(i);
         ASSERT_NE(button, nullptr) << i;
@@ -109,6 +113,33 @@ TEST_F(ScreensTest, WeaponButtonsShowTheirOwnIconAndAFittingName) {
         ASSERT_NE(sprite->texture, nullptr) << i;
         EXPECT_EQ(std::count(seen.begin(), seen.end(), sprite), 0) << i;
         seen.push_back(sprite);
+        auto pixels = UltilsFuntion::ReadPixels(*sprite->texture);
+        ASSERT_TRUE(pixels.Ok()) << sprite->path;
+        const Image& img = pixels.Value();
+        int opaque = 0, coloured = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const auto c = img.At(x, y);
+                if (c.a < 128) continue;
+                ++opaque;
+                if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 40) ++coloured;
+            }
+        const int area = img.width * img.height;
+        EXPECT_GT(opaque, area / 20) << sprite->path << ": next to nothing drawn";
+        EXPECT_GT(coloured, opaque / 10) << sprite->path << ": grey, not a picture of the model";
+        for (std::size_t j = 0; j < pictures.size(); ++j) {
+            const Image& other = pictures[j];
+            if (other.width != img.width || other.height != img.height) continue;
+            int differ = 0;
+            for (std::size_t k = 0; k < img.rgba.size(); k += 4)
+                for (std::size_t c = 0; c < 4; ++c)
+                    if (std::abs(img.rgba[k + c] - other.rgba[k + c]) > 32) {
+                        ++differ;
+                        break;
+                    }
+            EXPECT_GT(differ, area / 50) << sprite->path << " looks like weapon " << j << "'s icon";
+        }
+        pictures.push_back(img);
         std::string label = button->Find("txt_name")->gameObject()->GetComponent<UIText>()->text;
         const std::string name = rows[static_cast<std::size_t>(i)].name;
         EXPECT_LE(std::count(label.begin(), label.end(), '\n'), 1) << name;
