@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/image_io.h"
 #include "engine/ui/ui.h"
-#include "game/objects/UltilsFuntion.h"
 #include "game/services/AdsMgr.h"
 #include "game/services/PrefsMgr.h"
 #include "game/shell/GameDataMgr.h"
@@ -113,8 +113,8 @@ TEST_F(ScreensTest, WeaponButtonsShowTheirOwnIconAndAFittingName) {
         ASSERT_NE(sprite->texture, nullptr) << i;
         EXPECT_EQ(std::count(seen.begin(), seen.end(), sprite), 0) << i;
         seen.push_back(sprite);
-        auto pixels = UltilsFuntion::ReadPixels(*sprite->texture);
-        ASSERT_TRUE(pixels.Ok()) << sprite->path;
+        auto pixels = LoadPng(sprite->texture->file);
+        ASSERT_TRUE(pixels.Ok()) << sprite->path << ": " << pixels.Error().What();
         const Image& img = pixels.Value();
         int opaque = 0, coloured = 0;
         for (int y = 0; y < img.height; ++y)
@@ -122,11 +122,11 @@ TEST_F(ScreensTest, WeaponButtonsShowTheirOwnIconAndAFittingName) {
                 const auto c = img.At(x, y);
                 if (c.a < 128) continue;
                 ++opaque;
-                if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 40) ++coloured;
+                if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 12) ++coloured;
             }
         const int area = img.width * img.height;
         EXPECT_GT(opaque, area / 20) << sprite->path << ": next to nothing drawn";
-        EXPECT_GT(coloured, opaque / 10) << sprite->path << ": grey, not a picture of the model";
+        EXPECT_GT(coloured, opaque / 4) << sprite->path << ": grey, not a picture of the model";
         for (std::size_t j = 0; j < pictures.size(); ++j) {
             const Image& other = pictures[j];
             if (other.width != img.width || other.height != img.height) continue;
