@@ -10,7 +10,9 @@ const char* UsageText() {
            "               [--window WxH] [--fixed-step] [--network auto|none|local]\n"
            "               [--set KEY=VALUE]...\n"
            "       velmora --render-model TEMPLATE --out NAME.png [--size N] [--profile DIR]\n"
-           "               (writes <player data>/RenderModel/NAME.png)\n";
+           "               (writes <player data>/RenderModel/NAME.png)\n"
+           "       velmora --render-list FILE --out-dir DIR [--profile DIR]\n"
+           "               (writes every picture of the list into DIR; exit code 3: no renderer)\n";
 }
 
 namespace {
