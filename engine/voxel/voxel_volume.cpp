@@ -374,6 +374,14 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
     // A sample changes only where the ball's distance beats the old one: r - d > old for a hole,
     // d - r < old for rock, i.e. d < r -+ old.
     const float sign = empty ? -1.0f : 1.0f;
+    // The samples of a random spot of the planet are rarely in the cache: ask for all of them first,
+    // so that they arrive together instead of one chunk after another.
+    (void)ForEachChunkInReach(*grid_, c, reach, [&](glm::ivec3, int idx, glm::ivec3, glm::ivec3, float) {
+        if (const std::int8_t* d = grid_->Chunk(idx).density) {
+            for (int line = 0; line < voxel::kChunkSamples; line += 64) __builtin_prefetch(d + line, 1);
+        }
+        return false;
+    });
     return ForEachChunkInReach(
         *grid_, c, reach, [&](glm::ivec3 chunk, int idx, glm::ivec3 s0, glm::ivec3 s1, float near2) {
             voxel::DensityChunk& dc = grid_->Chunk(idx);

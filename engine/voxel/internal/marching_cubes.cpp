@@ -198,9 +198,20 @@ void GatherBlock(const DensityGrid& grid, glm::ivec3 chunk, MeshBlock& block) {
     bool uniformPaint = true;
     const std::uint8_t paintFill =
         (grid.ChunkInside(chunk) ? grid.Chunk(grid.ChunkIndex(chunk)) : kOutside).paintFill;
+    const bool inner = chunk.x > 0 && chunk.y > 0 && chunk.z > 0 && chunk.x + 1 < grid.ChunksPerAxis() &&
+                       chunk.y + 1 < grid.ChunksPerAxis() && chunk.z + 1 < grid.ChunksPerAxis();
+    const DensityChunk* first = inner ? &grid.Chunk(grid.ChunkIndex(chunk - 1)) : nullptr;
+    const int strideY = grid.ChunksPerAxis();
+    const int strideZ = strideY * strideY;
     for (int k = 0; k < 27; ++k) {
-        const glm::ivec3 c = chunk + glm::ivec3(k % 3 - 1, (k / 3) % 3 - 1, k / 9 - 1);
-        const DensityChunk* src = grid.ChunkInside(c) ? &grid.Chunk(grid.ChunkIndex(c)) : &kOutside;
+        const glm::ivec3 o(k % 3, (k / 3) % 3, k / 9);
+        const DensityChunk* src;
+        if (inner) {
+            src = first + (o.z * strideZ + o.y * strideY + o.x);
+        } else {
+            const glm::ivec3 c = chunk + o - 1;
+            src = grid.ChunkInside(c) ? &grid.Chunk(grid.ChunkIndex(c)) : &kOutside;
+        }
         around[static_cast<std::size_t>(k)] = src;
         // Paint is nearly always one value everywhere; then it needs no copying.
         if (src->paint || src->paintFill != paintFill) uniformPaint = false;
@@ -208,9 +219,40 @@ void GatherBlock(const DensityGrid& grid, glm::ivec3 chunk, MeshBlock& block) {
     block.uniformPaint = uniformPaint;
     block.paintFill = paintFill;
 
-    auto densityAt = [](const DensityChunk* c, int i) -> std::int8_t {
-        return c->density ? c->density[static_cast<std::size_t>(i)] : c->fill;
+    // Block coordinates -1 .. 9 of one axis fall in three runs: the last layer of the chunk before,
+    // the chunk's own eight and the first two of the chunk after. Within one run of y and one of z the
+    // three source chunks of every row are the same.
+    struct Run {
+        int first;
+        int last;
+        int local;  // chunk-local coordinate of `first`
     };
+    static constexpr Run kRuns[3] = {
+        {-1, -1, kChunkSize - 1}, {0, kChunkSize - 1, 0}, {kChunkSize, kChunkSize + 1, 0}};
+    constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+    for (int rz = 0; rz < 3; ++rz) {
+        for (int ry = 0; ry < 3; ++ry) {
+            const std::size_t k = static_cast<std::size_t>((rz * 3 + ry) * 3);
+            const DensityChunk& before = *around[k];
+            const DensityChunk& mid = *around[k + 1];
+            const DensityChunk& after = *around[k + 2];
+            const std::uint64_t midFill = kEachByte * static_cast<std::uint8_t>(mid.fill);
+            for (int bz = kRuns[rz].first, lz = kRuns[rz].local; bz <= kRuns[rz].last; ++bz, ++lz) {
+                for (int by = kRuns[ry].first, ly = kRuns[ry].local; by <= kRuns[ry].last; ++by, ++ly) {
+                    const int row = (lz * kChunkSize + ly) * kChunkSize;
+                    std::int8_t* d = block.density.data() + BlockIndex(-1, by, bz);
+                    d[0] = before.density ? before.density[row + kChunkSize - 1] : before.fill;
+                    std::uint64_t bits = midFill;
+                    if (mid.density) std::memcpy(&bits, mid.density + row, sizeof bits);
+                    std::memcpy(d + 1, &bits, sizeof bits);
+                    d[kChunkSize + 1] = after.density ? after.density[row] : after.fill;
+                    d[kChunkSize + 2] = after.density ? after.density[row + 1] : after.fill;
+                }
+            }
+        }
+    }
+    if (uniformPaint) return;
+
     auto paintAt = [](const DensityChunk* c, int i) -> std::uint8_t {
         return c->paint ? c->paint[static_cast<std::size_t>(i)] : c->paintFill;
     };
@@ -223,16 +265,6 @@ void GatherBlock(const DensityGrid& grid, glm::ivec3 chunk, MeshBlock& block) {
             const DensityChunk* mid = around[static_cast<std::size_t>(k + 1)];
             const DensityChunk* after = around[static_cast<std::size_t>(k + 2)];
             const int row = SampleInChunk(0, sy.local, sz.local);
-            std::int8_t* d = block.density.data() + BlockIndex(-1, by, bz);
-            d[0] = densityAt(before, row + kChunkSize - 1);
-            if (mid->density) {
-                std::memcpy(d + 1, mid->density + row, kChunkSize);
-            } else {
-                std::memset(d + 1, mid->fill, kChunkSize);
-            }
-            d[kChunkSize + 1] = densityAt(after, row);
-            d[kChunkSize + 2] = densityAt(after, row + 1);
-            if (uniformPaint) continue;
             std::uint8_t* p = block.paint.data() + BlockIndex(-1, by, bz);
             p[0] = paintAt(before, row + kChunkSize - 1);
             if (mid->paint) {
