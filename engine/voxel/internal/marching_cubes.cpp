@@ -395,9 +395,26 @@ void MeshBlockCells(const MeshBlock& block, const CellRows& rows, glm::ivec3 chu
     glm::vec3* positions = out.positions.data();
     glm::vec3* normals = out.normals.data();
     std::uint8_t* paints = out.paints.data();
+    std::uint32_t count = 0;
+    const bool uniformPaint = block.uniformPaint;
+    const std::uint8_t paintFill = block.paintFill;
+#if defined(__SSE2__)
+    // The vertex's three coordinates in the first three lanes. Each lane does the scalar code's
+    // operations in its order, so the hull is the same to the bit.
+    const __m128 originV = _mm_setr_ps(origin.x, origin.y, origin.z, 0.0f);
+    const __m128 sizeV = _mm_set1_ps(voxelSize);
+    __m128 lo = _mm_set1_ps(std::numeric_limits<float>::max());
+    __m128 hi = _mm_set1_ps(-std::numeric_limits<float>::max());
+    const __m128i baseV = _mm_setr_epi32(base.x, base.y, base.z, 0);
+    auto gradient = [d](int i) __attribute__((always_inline)) {
+        return _mm_cvtepi32_ps(_mm_setr_epi32(d[i + 1] - d[i - 1], d[i + kBlockSize] - d[i - kBlockSize],
+                                              d[i + kBlockSize * kBlockSize] - d[i - kBlockSize * kBlockSize],
+                                              0));
+    };
+#else
     glm::vec3 lo(std::numeric_limits<float>::max());
     glm::vec3 hi(-std::numeric_limits<float>::max());
-    std::uint32_t count = 0;
+#endif
     // Inlined into each of its three callers, where the axis is a constant.
     auto addVertex = [&](int axis, int x, int y, int z) __attribute__((always_inline)) {
         const int i0 = BlockIndex(x, y, z);
@@ -407,6 +424,27 @@ void MeshBlockCells(const MeshBlock& block, const CellRows& rows, glm::ivec3 chu
         const float f1 = Dequantize(d[i1]);
         const float t = f0 / (f0 - f1);
         // Built from the global sample index, so both chunks at a border make the same vertex.
+#if defined(__SSE2__)
+        const __m128i axisLane = _mm_cmpeq_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(axis));
+        const __m128 cell = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(baseV, _mm_setr_epi32(x, y, z, 0))),
+                                       _mm_and_ps(_mm_castsi128_ps(axisLane), _mm_set1_ps(t)));
+        const __m128 g = _mm_add_ps(_mm_mul_ps(gradient(i0), _mm_set1_ps(1.0f - t)),
+                                    _mm_mul_ps(gradient(i1), _mm_set1_ps(t)));
+        const __m128 g2 = _mm_mul_ps(g, g);
+        const float len2 = _mm_cvtss_f32(_mm_add_ss(
+            _mm_add_ss(g2, _mm_shuffle_ps(g2, g2, _MM_SHUFFLE(1, 1, 1, 1))), _mm_movehl_ps(g2, g2)));
+        __m128 n;
+        if (len2 > 0.0f) {
+            n = _mm_mul_ps(g, _mm_set1_ps(InverseSqrt(len2)));
+        } else {
+            n = _mm_and_ps(_mm_castsi128_ps(axisLane), _mm_set1_ps(d0 < 0 ? 1.0f : -1.0f));
+        }
+        const __m128 p = _mm_add_ps(originV, _mm_mul_ps(cell, sizeV));
+        lo = _mm_min_ps(p, lo);
+        hi = _mm_max_ps(p, hi);
+        _mm_storeu_ps(&positions[count].x, p);
+        _mm_storeu_ps(&normals[count].x, n);
+#else
         glm::vec3 cell = glm::vec3(base + glm::ivec3(x, y, z));
         cell[axis] += t;
         const glm::vec3 g0(
@@ -428,11 +466,11 @@ void MeshBlockCells(const MeshBlock& block, const CellRows& rows, glm::ivec3 chu
         const glm::vec3 p = origin + cell * voxelSize;
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
-        edgeVertex[static_cast<std::size_t>(((axis * kV + z) * kV + y) * kV + x)] = count;
         positions[count] = p;
         normals[count] = n;
-        paints[count] =
-            block.uniformPaint ? block.paintFill : block.paint[static_cast<std::size_t>(d0 < 0 ? i0 : i1)];
+#endif
+        edgeVertex[static_cast<std::size_t>(((axis * kV + z) * kV + y) * kV + x)] = count;
+        paints[count] = uniformPaint ? paintFill : block.paint[static_cast<std::size_t>(d0 < 0 ? i0 : i1)];
         ++count;
     };
     auto forEachBit = [](std::uint32_t bits, auto&& f) __attribute__((always_inline)) {
@@ -456,8 +494,16 @@ void MeshBlockCells(const MeshBlock& block, const CellRows& rows, glm::ivec3 chu
         }
     }
     out.vertexCount = static_cast<int>(count);
+#if defined(__SSE2__)
+    alignas(16) float bounds[2][4];
+    _mm_store_ps(bounds[0], lo);
+    _mm_store_ps(bounds[1], hi);
+    out.boundsMin = glm::vec3(bounds[0][0], bounds[0][1], bounds[0][2]);
+    out.boundsMax = glm::vec3(bounds[1][0], bounds[1][1], bounds[1][2]);
+#else
     out.boundsMin = lo;
     out.boundsMax = hi;
+#endif
 
     const auto& cells = CellTable();
     std::uint32_t* indices = out.indices.data();

@@ -49,8 +49,9 @@ struct MeshScratch {
     // Index of the vertex on the edge from each sample along each axis; only entries of edges that
     // cross the surface are current, and only those are kept (see MeshBlockCells).
     std::array<std::uint32_t, kMaxChunkVertices> edgeVertex{};
-    std::array<glm::vec3, kMaxChunkVertices> positions;
-    std::array<glm::vec3, kMaxChunkVertices> normals;
+    // One spare element each: a vertex is written as four floats, the fourth landing in the next.
+    std::array<glm::vec3, kMaxChunkVertices + 1> positions;
+    std::array<glm::vec3, kMaxChunkVertices + 1> normals;
     std::array<std::uint8_t, kMaxChunkVertices> paints;
     std::array<std::uint32_t, kMaxChunkIndices> indices;
     int vertexCount = 0;
