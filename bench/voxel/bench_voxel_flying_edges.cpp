@@ -29,6 +29,10 @@
 namespace velmora {
 namespace {
 
+tbb::global_control OneThread() {
+    return tbb::global_control(tbb::global_control::max_allowed_parallelism, 1);
+}
+
 constexpr glm::quat kIdentity(1, 0, 0, 0);
 constexpr int kBox = 32;  // samples along each axis of the box a laser carve touches
 
@@ -97,10 +101,6 @@ class FlyingEdges {
     vtkNew<vtkFloatArray> values_;
     vtkNew<vtkFlyingEdges3D> filter_;
 };
-
-tbb::global_control OneThread() {
-    return tbb::global_control(tbb::global_control::max_allowed_parallelism, 1);
-}
 
 void BM_LaserCarveVsFlyingEdges(benchmark::State& state) {
     const auto threads = OneThread();
@@ -184,15 +184,28 @@ BENCHMARK(BM_WholeVolumeVsFlyingEdges)->UseManualTime()->Unit(benchmark::kMillis
 }  // namespace velmora
 
 int main(int argc, char** argv) {
-    // VTK's own threads would make the comparison one core against many.
-    if (!vtkSMPTools::SetBackend("Sequential")) {
-        std::fprintf(stderr, "bench_voxel_flying_edges: VTK has no sequential back end\n");
+    // VTK's own threads would make the comparison one core against many: its back end runs one
+    // thread, "Sequential" by default or the one named by --vtk-backend (e.g. TBB, limited to one
+    // thread like ours).
+    const char* backend = "Sequential";
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--vtk-backend=", 14) == 0) {
+            backend = argv[i] + 14;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (!vtkSMPTools::SetBackend(backend)) {
+        std::fprintf(stderr, "bench_voxel_flying_edges: VTK has no %s back end\n", backend);
         return 1;
     }
     vtkSMPTools::Initialize(1);
+    const auto threads = velmora::OneThread();
     std::printf("VTK SMP back end: %s, %d thread(s)\n", vtkSMPTools::GetBackend(),
                 vtkSMPTools::GetEstimatedNumberOfThreads());
-    benchmark::Initialize(&argc, argv);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -27,10 +27,10 @@ namespace {
 // is given back, so that reuse never lets the hulls' memory creep up. New storage is exact.
 template <class T>
 void CopyInto(std::vector<T>& to, const T* from, std::size_t count) {
-    if (to.capacity() < count || to.capacity() > 4 * count + 256) {
+    if (to.capacity() < count || to.capacity() > 2 * count + 64) {
         const bool reused = to.capacity() > 0;
         to = std::vector<T>();
-        to.reserve(reused ? count + count / 2 + 16 : count);
+        to.reserve(reused ? count + count / 4 : count);
     }
     to.assign(from, from + count);
 }
