@@ -1,5 +1,9 @@
 #include "engine/voxel/internal/density_grid.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 
 namespace velmora::voxel {
@@ -56,12 +60,30 @@ void DensityGrid::Settle(int index) {
     DensityChunk& c = Chunk(index);
     if (c.density) {
         const std::int8_t* d = c.density;
+#if defined(__SSE2__)
+        // SSE2 has only unsigned byte minima and maxima: flipping the sign bit orders int8 as uint8.
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        __m128i vlo = _mm_set1_epi8(-1);
+        __m128i vhi = _mm_setzero_si128();
+        for (int i = 0; i < kChunkSamples; i += 16) {
+            const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), flip);
+            vlo = _mm_min_epu8(vlo, v);
+            vhi = _mm_max_epu8(vhi, v);
+        }
+        alignas(16) std::uint8_t los[16];
+        alignas(16) std::uint8_t his[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(los), vlo);
+        _mm_store_si128(reinterpret_cast<__m128i*>(his), vhi);
+        const auto lo = static_cast<std::int8_t>(*std::min_element(los, los + 16) ^ 0x80u);
+        const auto hi = static_cast<std::int8_t>(*std::max_element(his, his + 16) ^ 0x80u);
+#else
         std::int8_t lo = d[0];
         std::int8_t hi = d[0];
         for (int i = 1; i < kChunkSamples; ++i) {
             lo = std::min(lo, d[i]);
             hi = std::max(hi, d[i]);
         }
+#endif
         if (lo == hi) {
             c.fill = lo;
             pool_->Give(c.density);
