@@ -1,6 +1,8 @@
 // The planet's hot paths: a fresh planet (a reset, copied from the generator's snapshot, and a cold
-// generation from the relief), a laser carve with its hull rebuild (every frame while the
-// laser is held), a big carve, and the volume's memory. Each runs on one thread and on every core.
+// generation from the relief), the mesher alone on the whole volume, a laser carve with its hull
+// rebuild (every frame while the laser is held), a big carve, and the volume's memory. Each runs on
+// one thread and on every core. bench_voxel_flying_edges (built where VTK is installed) sets the
+// carve and the mesher beside VTK's flying edges.
 //
 //   bench_voxel [--dump-volume FILE] [google benchmark flags]
 //
@@ -93,6 +95,26 @@ void BM_FreshPlanetCold(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(volume.TriangleCount());
 }
 
+// The mesher alone: every chunk's hull built again from the generated field and published.
+void BM_MeshWholeVolume(benchmark::State& state) {
+    const auto threads = Threads(state);
+    const WorldGenerator generator;
+    VoxelVolume volume;
+    volume.Reset();
+    generator.GenerateCold(volume);
+    (void)volume.RebuildNow();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(volume.RebuildAllNow());
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(Ms(t0, t1));
+        state.SetIterationTime(Ms(t0, t1) / 1000.0);
+    }
+    ReportPercentiles(state, ms);
+    state.counters["triangles"] = static_cast<double>(volume.TriangleCount());
+}
+
 // One carve per iteration at a fresh random surface point, timed from the modification to the
 // published hull (what a frame pays). The planet is regenerated every `carvesPerPlanet` carves so it
 // stays a planet.
@@ -167,6 +189,13 @@ BENCHMARK(BM_FreshPlanet)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 BENCHMARK(BM_FreshPlanetCold)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_MeshWholeVolume)
     ->ArgName("threads")
     ->Arg(1)
     ->Arg(0)
