@@ -27,6 +27,14 @@ const char* KindPrefix(AnimatedProperty k) {
         case AnimatedProperty::MaterialFloat:
         case AnimatedProperty::MaterialColor:
             return "material";
+        case AnimatedProperty::Alpha:
+            return "alpha";
+        case AnimatedProperty::BlocksRaycasts:
+            return "blocksRaycasts";
+        case AnimatedProperty::AnchoredPosition:
+            return "anchoredPosition";
+        case AnimatedProperty::SizeDelta:
+            return "sizeDelta";
     }
     return "";
 }
@@ -51,8 +59,10 @@ AnimationCurve StraightWhereUnset(const AnimationCurve& curve, const Json& writt
 }  // namespace
 
 bool ParseAnimatedProperty(const std::string& property, AnimationTrack& track) {
-    if (property == "active") {
-        track.kind = AnimatedProperty::Active;
+    for (AnimatedProperty k :
+         {AnimatedProperty::Active, AnimatedProperty::Alpha, AnimatedProperty::BlocksRaycasts}) {
+        if (property != KindPrefix(k)) continue;
+        track.kind = k;
         return true;
     }
     auto dot = property.find('.');
@@ -64,6 +74,12 @@ bool ParseAnimatedProperty(const std::string& property, AnimationTrack& track) {
         if (head != KindPrefix(k)) continue;
         track.kind = k;
         track.channel = Channel(rest, "xyz");
+        return track.channel >= 0;
+    }
+    for (AnimatedProperty k : {AnimatedProperty::AnchoredPosition, AnimatedProperty::SizeDelta}) {
+        if (head != KindPrefix(k)) continue;
+        track.kind = k;
+        track.channel = Channel(rest, "xy");
         return track.channel >= 0;
     }
     if (head != "material" || rest.empty()) return false;

@@ -7,6 +7,12 @@
 //   scale.x|y|z      local scale             active           shown while the value is above 0.5
 //   material.<name>            a float of the object's mesh material (its own copy)
 //   material.<name>.r|g|b|a    one channel of a colour of that material
+// and on UI elements:
+//   alpha            the object's CanvasGroup alpha (fades the element and everything under it)
+//   blocksRaycasts   whether its CanvasGroup takes the pointer (while the value is above 0.5)
+//   anchoredPosition.x|y   its RectTransform's anchored position, reference units
+//   sizeDelta.x|y          its RectTransform's size delta
+// A UI property of an object without the component it drives is reported once and left alone.
 // Keys are written in time order; a bare [time, value] key runs in a straight line to its neighbours,
 // a key with tangents ([time, value, in, out], or an object) keeps them ("inf" steps).
 #include <string>
@@ -17,7 +23,18 @@
 
 namespace velmora {
 
-enum class AnimatedProperty { Position, Rotation, Scale, Active, MaterialFloat, MaterialColor };
+enum class AnimatedProperty {
+    Position,
+    Rotation,
+    Scale,
+    Active,
+    MaterialFloat,
+    MaterialColor,
+    Alpha,
+    BlocksRaycasts,
+    AnchoredPosition,
+    SizeDelta
+};
 
 struct AnimationTrack {
     std::string path;      // the part, relative to the animator's object ("" for the object itself)

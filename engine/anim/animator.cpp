@@ -9,6 +9,8 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/scene/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 namespace velmora {
 
@@ -207,6 +209,18 @@ Animator::Part* Animator::PartAt(const std::string& path) {
     return &p;
 }
 
+template <class T>
+T* Animator::UIPart(GameObject& object, const AnimationTrack& track) {
+    if (T* c = object.GetComponent<T>()) return c;
+    const std::string key = track.path + ":" + track.property;
+    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), key) == reportedMissing_.end()) {
+        reportedMissing_.push_back(key);
+        world()->log().Write("Animator on \"" + gameObject()->name() + "\": \"" + track.property +
+                             "\" of \"" + track.path + "\" needs a " + T::StaticType().name);
+    }
+    return nullptr;
+}
+
 void Animator::Apply(const Layer& layer) {
     const AnimationClip& clip = states[static_cast<std::size_t>(layer.state)].clip;
     std::vector<Part*> turned;
@@ -247,6 +261,18 @@ void Animator::Apply(const Layer& layer) {
                         Channel(c, track.channel) = v;
                         m->SetColor(track.materialProp, c);
                     }
+                break;
+            case AnimatedProperty::Alpha:
+                if (auto* g = UIPart<CanvasGroup>(*object, track)) g->alpha = v;
+                break;
+            case AnimatedProperty::BlocksRaycasts:
+                if (auto* g = UIPart<CanvasGroup>(*object, track)) g->blocksRaycasts = v > 0.5f;
+                break;
+            case AnimatedProperty::AnchoredPosition:
+                if (auto* r = UIPart<RectTransform>(*object, track)) r->anchoredPosition[track.channel] = v;
+                break;
+            case AnimatedProperty::SizeDelta:
+                if (auto* r = UIPart<RectTransform>(*object, track)) r->sizeDelta[track.channel] = v;
                 break;
         }
     }

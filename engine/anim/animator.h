@@ -102,6 +102,9 @@ class Animator : public Component {
     // handler started another state or hid the object, which ends this frame's work on the layer.
     bool RaiseEvents(int layer, float from, float to, bool toEnd);
     Part* PartAt(const std::string& path);
+    // The UI component a track drives on a part; reports a missing one once.
+    template <class T>
+    T* UIPart(GameObject& object, const AnimationTrack& track);
 
     std::vector<Layer> layers_;
     std::map<std::string, Part> parts_;

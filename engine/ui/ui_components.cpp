@@ -1,5 +1,6 @@
 #include "engine/assets/component_registry.h"
-#include "engine/core/game_object.h"  // defines the field traits of component references
+#include "engine/core/game_object.h"
+#include "engine/core/json_access.h"  // defines the field traits of component references
 #include "engine/ui/ui.h"
 
 namespace velmora {

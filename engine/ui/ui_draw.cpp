@@ -34,6 +34,15 @@ Rect Scaled(Rect r, float s) {
                 cy + (r.yMax - cy) * s};
 }
 
+// Narrows two opposite border widths in proportion so that together they fit in `room`.
+void FitPair(float& a, float& b, float room) {
+    const float sum = a + b;
+    if (sum <= room || sum <= 0.0f) return;
+    const float k = std::max(room, 0.0f) / sum;
+    a *= k;
+    b *= k;
+}
+
 }  // namespace
 
 void UIDrawList::Add(GameObject& object, const UIPlacement& placement) {
@@ -80,14 +89,20 @@ void UIDrawList::AddImage(const UIImage& image, Rect rect, Color color, const UI
         return glm::vec4{(sr.xMin + x0) / tw, 1.0f - (sr.yMin + y1) / th, (sr.xMin + x1) / tw,
                          1.0f - (sr.yMin + y0) / th};
     };
-    if (image.type == ImageType::Sliced && sprite && image.border > 0.0f) {
-        const float b = std::min(image.border, std::min(sr.width(), sr.height()) * 0.5f);
-        float d = b * image.borderScale * std::min(placement.scale.x, placement.scale.y);
-        d = std::min(d, std::min(rect.width(), rect.height()) * 0.5f);
-        const float xs[4] = {rect.xMin, rect.xMin + d, rect.xMax - d, rect.xMax};
-        const float ys[4] = {rect.yMin, rect.yMin + d, rect.yMax - d, rect.yMax};
-        const float us[4] = {0, b, sr.width() - b, sr.width()};
-        const float vs[4] = {0, b, sr.height() - b, sr.height()};
+    if (image.type == ImageType::Sliced && sprite && image.border.Any()) {
+        // Sprite pixels of each side, then screen pixels; a pair that does not fit is narrowed in
+        // proportion.
+        float l = image.border.left, r = image.border.right, b = image.border.bottom, t = image.border.top;
+        FitPair(l, r, sr.width());
+        FitPair(b, t, sr.height());
+        const float k = image.borderScale * std::min(placement.scale.x, placement.scale.y);
+        float dl = l * k, dr = r * k, db = b * k, dt = t * k;
+        FitPair(dl, dr, rect.width());
+        FitPair(db, dt, rect.height());
+        const float xs[4] = {rect.xMin, rect.xMin + dl, rect.xMax - dr, rect.xMax};
+        const float ys[4] = {rect.yMin, rect.yMin + db, rect.yMax - dt, rect.yMax};
+        const float us[4] = {0, l, sr.width() - r, sr.width()};
+        const float vs[4] = {0, b, sr.height() - t, sr.height()};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;

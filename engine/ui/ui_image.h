@@ -3,6 +3,7 @@
 // border at a fixed size and stretch the middle, for panels and buttons of any size; filled images
 // show only part of themselves (fillAmount 0..1), cut horizontally, vertically or as a clockwise
 // sweep from the top, for cool-down overlays and bars.
+#include <string_view>
 #include <utility>
 
 #include "engine/scene/material.h"
@@ -12,6 +13,26 @@ namespace velmora {
 
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+// A sliced image's border in sprite pixels, one width per side. Data gives one number for all four
+// sides or [left, bottom, right, top].
+struct SliceBorder {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    SliceBorder() = default;
+    explicit SliceBorder(float all) : left(all), bottom(all), right(all), top(all) {}
+    SliceBorder(float l, float b, float r, float t) : left(l), bottom(b), right(r), top(t) {}
+    [[nodiscard]] bool Any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
+template <>
+struct FieldTraits<SliceBorder> {
+    static void FromJson(SliceBorder& o, const Json& v, const FieldContext& c);
+    static void FromText(SliceBorder& o, std::string_view s);
+    static void ToJson(const SliceBorder& v, Json& out);
+};
 
 template <>
 struct EnumNames<ImageType> {
@@ -32,9 +53,10 @@ class UIImage : public UIGraphic {
     ImageType type = ImageType::Simple;  // "imageType" in data
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1.0f;
-    // Sliced: the sprite's border in sprite pixels (the same on every side), and how many reference
-    // units one sprite pixel of the border takes on screen.
-    float border = 0.0f;
+    // Sliced: the sprite's border in sprite pixels on each side, and how many reference units one
+    // sprite pixel of the border takes on screen. Borders wider than the sprite or the rectangle are
+    // narrowed in proportion, so opposite sides meet instead of crossing.
+    SliceBorder border;
     float borderScale = 1.0f;
     // Simple and filled: fit the sprite inside the rectangle without stretching it.
     bool preserveAspect = false;

@@ -10,6 +10,8 @@
 #include "engine/anim/anim.h"
 #include "engine/core/core.h"
 #include "engine/scene/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace velmora;
 
@@ -206,6 +208,60 @@ TEST_F(AnimatorTest, ShownAgainEveryLayerStartsOverInItsDefaultState) {
     EXPECT_NEAR(lid->transform().localScale().z, 1.0f, 1e-4f);
 }
 
+// A screen's "Hide": the canvas group fades and stops taking the pointer, the panel slides down and
+// the end's event hides the screen, frame by frame at the authored times.
+TEST(AnimatorUITest, AClipFadesACanvasGroupMovesARectAndRaisesItsEventAtItsTime) {
+    World world;
+    world.log().SetEcho(false);
+    GameObject* screen = world.CreateObject("Popup");
+    screen->SetActive(false);
+    auto* group = screen->AddComponent<CanvasGroup>();
+    GameObject* panel = world.CreateObject("panel", &screen->transform());
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->anchoredPosition = {0, 40};
+    GameObject* bare = world.CreateObject("bare", &screen->transform());
+    auto* animator = screen->AddComponent<Animator>();
+    animator->states = States(R"([
+      {"name": "Idle", "clip": {"length": 1}},
+      {"name": "Hide", "clip": {"length": 0.5, "curves": [
+         {"path": "", "property": "alpha", "keys": [[0, 1], [0.5, 0]]},
+         {"path": "", "property": "blocksRaycasts", "keys": [[0, 0]]},
+         {"path": "panel", "property": "anchoredPosition.y", "keys": [[0, 40], [0.5, -60]]},
+         {"path": "panel", "property": "sizeDelta.x", "keys": [[0, 100], [0.5, 200]]},
+         {"path": "bare", "property": "alpha", "keys": [[0, 1]]}],
+         "events": [{"time": 0.5, "function": "DisableSelf"}]}}])");
+    auto* receiver = screen->AddComponent<Receiver>();
+    receiver->offers = {"DisableSelf"};
+    receiver->onCall = [&](std::string_view) { screen->SetActive(false); };
+    screen->SetActive(true);
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    EXPECT_TRUE(group->blocksRaycasts);
+
+    animator->Play("Hide");
+    struct Row {
+        int frames;
+        float alpha, y, width;
+        bool shown;
+    } rows[] = {{0, 1.0f, 40, 100, true},
+                {1, 0.8f, 20, 120, true},
+                {4, 0.2f, -40, 180, true},
+                {5, 0.0f, -60, 200, false}};
+    int done = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.frames);
+        for (; done < row.frames; ++done) world.Step(kFrame);
+        EXPECT_NEAR(group->alpha, row.alpha, 1e-4f);
+        EXPECT_FALSE(group->blocksRaycasts) << "a hiding screen takes no pointer";
+        EXPECT_NEAR(rect->anchoredPosition.y, row.y, 1e-3f);
+        EXPECT_NEAR(rect->sizeDelta.x, row.width, 1e-3f);
+        EXPECT_EQ(screen->activeSelf(), row.shown);
+        EXPECT_EQ(receiver->calls.size(), row.shown ? 0u : 1u) << "the event comes with the clip's end";
+    }
+    EXPECT_TRUE(world.log().Contains("\"alpha\" of \"bare\" needs a CanvasGroup"))
+        << "an element without the component is named, not crashed on";
+    (void)bare;
+}
+
 TEST(AnimatorDataTest, ABadStateNamesItsFileAndLine) {
     struct Case {
         const char* json;
@@ -217,6 +273,8 @@ TEST(AnimatorDataTest, ABadStateNamesItsFileAndLine) {
         {R"([{"name": "a", "clip": {"length": 1, "events": [{"time": 2, "function": "F"}]}}])",
          "within the clip"},
         {R"([{"clip": {}}])", "needs \"name\" and \"clip\""},
+        {R"([{"name": "a", "clip": {"curves": [{"property": "anchoredPosition.z", "keys": [[0, 0]]}]}}])",
+         "no such animated property"},
     };
     for (const Case& c : cases) {
         try {

@@ -24,7 +24,8 @@ std::string Show(glm::u8vec4 c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
-// An 8 x 8 sprite: a red border two pixels wide around a green middle.
+// An 8 x 8 sprite: a red border around a green middle, 2 pixels wide on the left, 1 at the bottom,
+// 4 on the right and 2 at the top.
 std::shared_ptr<Sprite> FramedSprite() {
     auto tex = std::make_shared<Texture>();
     tex->width = tex->height = 8;
@@ -32,7 +33,7 @@ std::shared_ptr<Sprite> FramedSprite() {
     tex->filterPoint = true;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            const bool rim = x < 2 || y < 2 || x >= 6 || y >= 6;
+            const bool rim = x < 2 || y >= 7 || x >= 4 || y < 2;  // y: row 0 is the top
             tex->pixels.insert(tex->pixels.end(),
                                {std::uint8_t(rim ? 255 : 0), std::uint8_t(rim ? 0 : 255), 0, 255});
         }
@@ -96,8 +97,8 @@ class ScreenAtSize {
         auto* frame = panel->gameObject()->AddComponent<UIImage>();
         frame->sprite.asset = FramedSprite();
         frame->type = ImageType::Sliced;
-        frame->border = 2;
-        frame->borderScale = 20;  // the rim is 40 units wide on screen
+        frame->border = SliceBorder(2, 1, 4, 2);
+        frame->borderScale = 20;  // the rim is 40 units wide on screen on the left, 20 at the bottom
         Button* button = UIWorld::MakeButton(panel->gameObject(), "bt_ok", {0, -300}, {600, 200});
         button->GetComponent<UIImage>()->color = {0, 0, 1, 1};
         RectTransform* title =
@@ -133,7 +134,7 @@ class ScreenAtSize {
 };
 
 // The same screen at two window sizes (and aspects) lands on the same reference units: the sliced
-// rim keeps its width, the button, the title and the quarter of the radial fill are where the
+// rim keeps each side's width, the button, the title and the quarter of the radial fill are where the
 // layout puts them, and hiding the layer hides all of it.
 TEST(UIRenderedTest, AScreenKeepsItsLayoutInReferenceUnitsAtTwoSizes) {
     for (auto [w, h] : {std::pair{240, 400}, std::pair{600, 800}}) {
@@ -153,6 +154,10 @@ TEST(UIRenderedTest, AScreenKeepsItsLayoutInReferenceUnitsAtTwoSizes) {
         } probes[] = {
             {"the panel's left rim", {-580, 0}, {255, 0, 0}},
             {"the panel's top rim", {0, 480}, {255, 0, 0}},
+            {"the panel's bottom rim", {0, -490}, {255, 0, 0}},
+            {"above the bottom rim", {0, -460}, {0, 255, 0}},
+            {"the panel's right rim", {540, 0}, {255, 0, 0}},
+            {"inside the right rim", {500, 0}, {0, 255, 0}},
             {"inside the rim", {-540, 0}, {0, 255, 0}},
             {"the panel's middle", {-450, -150}, {0, 255, 0}},
             {"the button", {0, -300}, {0, 0, 255}},
