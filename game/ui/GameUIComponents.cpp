@@ -5,7 +5,6 @@
 #include "game/ui/BaseUI.h"
 #include "game/ui/PopupText.h"
 #include "game/ui/Popups.h"
-#include "game/ui/ScreenAnim.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UIHome.h"
 
@@ -15,7 +14,6 @@ void RegisterGameUIComponents(ComponentRegistry& r) {
     r.Register<BaseUI>();
     r.Register<PopupText>();
     r.Register<AnimationTriggerBaseEvent>();
-    r.Register<ScreenAnim>();
     r.Register<UIHome>();
     r.Register<UIGameplay>();
     r.Register<PopupSetting>();

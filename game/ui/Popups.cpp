@@ -1,5 +1,6 @@
 #include "game/ui/Popups.h"
 
+#include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "game/objects/SimplePool.h"
 #include "game/objects/TransformUltil.h"
@@ -9,7 +10,6 @@
 #include "game/shell/GameMgr.h"
 #include "game/shell/UIMgr.h"
 #include "game/ui/SceneMgr.h"
-#include "game/ui/ScreenAnim.h"
 
 namespace velmora {
 
@@ -25,7 +25,7 @@ void OnPress(Transform* t, std::function<void()> action) {
 }
 
 // "Hide", or straight back to the pool when the popup has no animation.
-void Close(GameObject* popup, ScreenAnim* anim) {
+void Close(GameObject* popup, Animator* anim) {
     if (anim)
         anim->Play("Hide");
     else
@@ -42,7 +42,7 @@ void ShowInterstitial(GameMgr* game) {
 
 void PopupSetting::GetAllComponents() {
     BaseUI::GetAllComponents();
-    m_animator = gameObject()->GetComponent<ScreenAnim>();
+    m_animator = gameObject()->GetComponent<Animator>();
     Transform* self = transform();
     if (Transform* t = Child(self, "bt_sound")) bt_sound = ObjectRef(t->gameObject());
     if (Transform* t = Child(self, "bt_vibrator")) bt_vibrator = ObjectRef(t->gameObject());
@@ -116,14 +116,14 @@ void PopupChangeWeapon::OnDestroy() {
 
 void PopupChangeWeapon::GetAllComponents() {
     BaseUI::GetAllComponents();
-    m_animator = gameObject()->GetComponent<ScreenAnim>();
+    m_animator = gameObject()->GetComponent<Animator>();
     OnPress(Child(transform(), "bt_cancel"), [this] { OnClickCancel(); });
     OnPress(Child(transform(), "bt_ok"), [this] { OnClickOk(); });
 }
 
 void PopupChangeWeapon::OnEnable() {
     BaseUI::OnEnable();
-    if (ScreenAnim* anim = m_animator.Get()) anim->Play("Show");
+    if (Animator* anim = m_animator.Get()) anim->Play("Show");
 }
 
 void PopupChangeWeapon::OnClickOk() {
@@ -140,13 +140,13 @@ void PopupChangeWeapon::OnClickCancel() {
 
 void PopupVideoNotAvaiable::GetAllComponents() {
     BaseUI::GetAllComponents();
-    m_animator = gameObject()->GetComponent<ScreenAnim>();
+    m_animator = gameObject()->GetComponent<Animator>();
     OnPress(Child(transform(), "bt_ok"), [this] { OnClickOk(); });
 }
 
 void PopupVideoNotAvaiable::OnEnable() {
     BaseUI::OnEnable();
-    if (ScreenAnim* anim = m_animator.Get()) anim->Play("Show");
+    if (Animator* anim = m_animator.Get()) anim->Play("Show");
 }
 
 void PopupVideoNotAvaiable::OnClickOk() {

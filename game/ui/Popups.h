@@ -9,14 +9,14 @@
 
 namespace velmora {
 
-class ScreenAnim;
+class Animator;
 
 class PopupSetting : public BaseUI {
     VELMORA_COMPONENT(PopupSetting, BaseUI)
   public:
     ObjectRef bt_sound;
     ObjectRef bt_vibrator;
-    ComponentRef<ScreenAnim> m_animator;
+    ComponentRef<Animator> m_animator;
 
     void UpdateSound();
     void UpdateVibrator();
@@ -33,7 +33,7 @@ class PopupSetting : public BaseUI {
 class PopupChangeWeapon : public BaseUI {
     VELMORA_COMPONENT(PopupChangeWeapon, BaseUI)
   public:
-    ComponentRef<ScreenAnim> m_animator;
+    ComponentRef<Animator> m_animator;
     std::function<void()> callbackButtonOk;
 
     void OnClickOk();
@@ -49,7 +49,7 @@ class PopupChangeWeapon : public BaseUI {
 class PopupVideoNotAvaiable : public BaseUI {
     VELMORA_COMPONENT(PopupVideoNotAvaiable, BaseUI)
   public:
-    ComponentRef<ScreenAnim> m_animator;
+    ComponentRef<Animator> m_animator;
     void OnClickOk();
     void OnEnable() override;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/scene/render_registry.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
@@ -20,7 +21,6 @@
 #include "game/shell/UIMgr.h"
 #include "game/ui/PopupMgr.h"
 #include "game/ui/Popups.h"
-#include "game/ui/ScreenAnim.h"
 
 namespace velmora {
 
@@ -448,7 +448,7 @@ void UIGameplay::StartCountdownOverlayWeapon(WeaponType _weapontype) {
 void UIGameplay::ShowPanel(ObjectRef& panel, bool show) {
     GameObject* p = panel.Get();
     if (!p) return;
-    auto* anim = p->GetComponent<ScreenAnim>();
+    auto* anim = p->GetComponent<Animator>();
     if (show) {
         p->SetActive(true);
         if (anim) anim->Play("Show");

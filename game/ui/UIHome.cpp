@@ -1,5 +1,6 @@
 #include "game/ui/UIHome.h"
 
+#include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "game/objects/SimplePool.h"
 #include "game/objects/TransformUltil.h"
@@ -9,7 +10,6 @@
 #include "game/shell/GameMgr.h"
 #include "game/shell/UIMgr.h"
 #include "game/ui/PopupMgr.h"
-#include "game/ui/ScreenAnim.h"
 
 namespace velmora {
 
@@ -29,7 +29,7 @@ void UIHome::Awake() {
 
 void UIHome::GetAllComponents() {
     BaseUI::GetAllComponents();
-    m_animator = gameObject()->GetComponent<ScreenAnim>();
+    m_animator = gameObject()->GetComponent<Animator>();
     if (Transform* t = TransformUltil::FindTransformRecursive(transform(), "txt_name_planet"))
         txt_name_planet = t->gameObject()->GetComponent<UIText>();
     if (Transform* t = TransformUltil::FindTransformRecursive(transform(), "go_ads"))
@@ -44,7 +44,7 @@ void UIHome::SetUIEvents() {
 
 void UIHome::OnEnable() {
     BaseUI::OnEnable();
-    if (ScreenAnim* anim = m_animator.Get()) anim->Play("Show");
+    if (Animator* anim = m_animator.Get()) anim->Play("Show");
     // Before the planet scene is there, the carousel starts on planet 0.
     PlanetMgr* planets = world()->Service<PlanetMgr>();
     current_index_planet = planets ? planets->currentPlanet : 0;
@@ -104,7 +104,7 @@ void UIHome::OnPrevPlanetEvent() {
 }
 
 bool UIHome::IsLeaving() const {
-    const ScreenAnim* anim = m_animator.Get();
+    const Animator* anim = m_animator.Get();
     return anim && anim->CurrentState() == "Hide";
 }
 
@@ -120,7 +120,7 @@ void UIHome::OnClickPrev() {
 
 void UIHome::PlayHide() {
     if (PlanetMgr* planets = world()->Service<PlanetMgr>()) planets->holdCarousel = true;
-    if (ScreenAnim* anim = m_animator.Get())
+    if (Animator* anim = m_animator.Get())
         anim->Play("Hide");
     else
         EnterGame();

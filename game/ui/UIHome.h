@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-class ScreenAnim;
+class Animator;
 
 class UIHome : public BaseUI {
     VELMORA_COMPONENT(UIHome, BaseUI)
@@ -19,7 +19,7 @@ class UIHome : public BaseUI {
     ComponentRef<UIText> txt_name_planet;
     ObjectRef go_icon_ads;
     int current_index_planet = 0;
-    ComponentRef<ScreenAnim> m_animator;
+    ComponentRef<Animator> m_animator;
 
     // After a forward slide the previous row is centred, after a backward one the next.
     void OnNextPlanetEvent();
