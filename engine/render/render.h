@@ -10,4 +10,5 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_metrics.h"
 #include "engine/render/trail_buffer.h"

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_style.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_text_wrap.h"
 
 namespace velmora {
 

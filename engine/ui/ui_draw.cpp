@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/render/text_metrics.h"
 #include "engine/scene/scene_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_text_wrap.h"
 
 namespace velmora {
 
@@ -145,15 +147,31 @@ void UIDrawList::AddImage(const UIImage& image, Rect rect, Color color, const UI
 void UIDrawList::AddText(const UIText& text, Rect rect, Color color, float pixelsPerUnit,
                          const UIPlacement& placement) {
     TextItem item;
-    item.text = text.text;
     item.size = text.fontSize * pixelsPerUnit;
     item.font = text.font == UIFont::Bold ? TextFont::Bold : TextFont::Regular;
+    if (text.wrap) {
+        // Wrapped in reference units, so the lines break in the same places at every window size.
+        UIText::WrappedLines& w = text.wrapped;
+        const float width = pixelsPerUnit > 0.0f ? rect.width() / pixelsPerUnit : 0.0f;
+        if (w.source != text.text || w.width != width || w.size != text.fontSize || w.font != text.font) {
+            w.source = text.text;
+            w.width = width;
+            w.size = text.fontSize;
+            w.font = text.font;
+            w.lines = WrapText(text.text, width, [&](std::string_view line) {
+                return metrics_.Width(line, item.font, text.fontSize);
+            });
+        }
+        item.text = w.lines;
+    } else {
+        item.text = text.text;
+    }
     SetClip(item.clipped, item.clipRect, placement);
     const int column = static_cast<int>(text.alignment) % 3;
     const int row = static_cast<int>(text.alignment) / 3;  // 0 upper, 1 middle, 2 lower
     item.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
     const float x = column == 0 ? rect.xMin : column == 1 ? (rect.xMin + rect.xMax) * 0.5f : rect.xMax;
-    const float lines = static_cast<float>(1 + std::count(text.text.begin(), text.text.end(), '\n'));
+    const float lines = static_cast<float>(1 + std::count(item.text.begin(), item.text.end(), '\n'));
     const float block = lines * item.size;
     const float top = row == 0   ? rect.yMax
                       : row == 1 ? (rect.yMin + rect.yMax + block) * 0.5f

@@ -8,12 +8,14 @@ namespace velmora {
 
 class GameObject;
 class SceneRenderer;
+class TextMetrics;
 class UIImage;
 class UIText;
 
 class UIDrawList {
   public:
-    explicit UIDrawList(SceneRenderer& renderer) : renderer_(renderer) {}
+    // Texts that wrap are measured with `metrics`.
+    UIDrawList(SceneRenderer& renderer, TextMetrics& metrics) : renderer_(renderer), metrics_(metrics) {}
     // Submits the graphics of one object, in component order.
     void Add(GameObject& object, const UIPlacement& placement);
 
@@ -22,6 +24,7 @@ class UIDrawList {
     void AddText(const UIText& text, Rect rect, Color color, float pixelsPerUnit,
                  const UIPlacement& placement);
     SceneRenderer& renderer_;
+    TextMetrics& metrics_;
 };
 
 }  // namespace velmora

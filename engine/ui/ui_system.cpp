@@ -157,7 +157,7 @@ void UISystem::PointerUp(Vector2 at) {
 void UISystem::Submit(SceneRenderer& renderer) const {
     if (coveredBy && coveredBy()) return;
     const Vector2 screen = ScreenPixels();
-    UIDrawList list(renderer);
+    UIDrawList list(renderer, metrics_);
     for (Canvas* layer : Layers())
         WalkLayer(*layer, screen,
                   [&](GameObject& object, const UIPlacement& placement) { list.Add(object, placement); });

@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "engine/render/text_metrics.h"
 #include "engine/ui/ui_layout.h"
 
 namespace velmora {
@@ -77,6 +78,7 @@ class UISystem {
     bool pointerWasHeld_ = false;
     Vector2 pressAt_{0, 0};
     Vector2 lastAt_{0, 0};
+    mutable TextMetrics metrics_;  // measures wrapping texts when they are drawn
 };
 
 // Creates the world's UI system: the UI event update in the input phase (after whatever reads the

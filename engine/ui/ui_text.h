@@ -1,7 +1,8 @@
 #pragma once
 // A text label laid out inside its element's rectangle. fontSize is the line height in reference
 // units. A shadow or an outline in effectColor keeps it legible over a bright planet. Texts take
-// no pointer hits unless told to.
+// no pointer hits unless told to. With wrap on, lines longer than the rectangle is wide break at
+// spaces (a word wider than the rectangle breaks where it must).
 #include <string>
 #include <utility>
 
@@ -54,6 +55,7 @@ class UIText : public UIGraphic {
     TextEffect effect = TextEffect::None;
     Color effectColor{0, 0, 0, 0.6f};
     float effectDistance = 4.0f;  // reference units
+    bool wrap = false;
     static void Fields(FieldList<UIText>& f) {
         f.Add("text", &UIText::text)
             .Add("font", &UIText::font)
@@ -61,8 +63,19 @@ class UIText : public UIGraphic {
             .Add("alignment", &UIText::alignment)
             .Add("effect", &UIText::effect)
             .Add("effectColor", &UIText::effectColor)
-            .Add("effectDistance", &UIText::effectDistance);
+            .Add("effectDistance", &UIText::effectDistance)
+            .Add("wrap", &UIText::wrap);
     }
+
+    // The drawing's wrapped lines, kept while the text, font, size and width stay the same.
+    struct WrappedLines {
+        std::string source;
+        std::string lines;
+        float width = -1.0f;
+        float size = 0.0f;
+        UIFont font = UIFont::Regular;
+    };
+    mutable WrappedLines wrapped;
 };
 
 }  // namespace velmora

@@ -107,6 +107,13 @@ class ScreenAtSize {
         text->text = "VELMORA";
         text->font = UIFont::Bold;
         text->fontSize = 220;
+        RectTransform* notice = UIWorld::Element(layer->gameObject(), "notice", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                 {0, -900}, {450, 400});
+        auto* body = notice->gameObject()->AddComponent<UIText>();
+        body->text = "wrapped notice lines";
+        body->fontSize = 100;
+        body->alignment = TextAnchor::UpperCenter;
+        body->wrap = true;
         RectTransform* dial =
             UIWorld::Element(layer->gameObject(), "dial", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 800}, {300, 300});
         auto* fill = dial->gameObject()->AddComponent<UIImage>();
@@ -175,6 +182,12 @@ TEST(UIRenderedTest, AScreenKeepsItsLayoutInReferenceUnitsAtTwoSizes) {
         const int titleWhite = f.WhiteIn({-550, 100}, {550, 400});
         EXPECT_GT(titleWhite, 0.1f * 1100 * 300 * unit2) << "the title's letters cover its box at " << size;
         EXPECT_EQ(f.WhiteIn({-600, -500}, {600, 80}), 0) << "no text below the title's box at " << size;
+        // The notice wraps inside its 450 units: nothing beside its box, a second and a third line.
+        EXPECT_EQ(f.WhiteIn({235, -1100}, {740, -700}) + f.WhiteIn({-740, -1100}, {-235, -700}), 0)
+            << "the wrapped notice stays inside its width at " << size;
+        EXPECT_GT(f.WhiteIn({-250, -810}, {250, -710}), 0) << "first line at " << size;
+        EXPECT_GT(f.WhiteIn({-250, -910}, {250, -810}), 0) << "second line at " << size;
+        EXPECT_GT(f.WhiteIn({-250, -1010}, {250, -910}), 0) << "third line at " << size;
 
         s.layer->gameObject()->SetActive(false);
         Frame hidden = s.Draw();

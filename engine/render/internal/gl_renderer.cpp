@@ -12,13 +12,11 @@
 #include "engine/render/internal/frame_packet.h"
 #include "engine/render/internal/gl_shaders.h"
 #include "engine/render/internal/text_atlas.h"
+#include "engine/render/text_metrics.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 
 template <class T>
 T& Slot(std::vector<T>& v, std::uint32_t index) {
@@ -672,7 +670,7 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
             const int font = t.font == TextFont::Bold ? 1 : 0;
             std::unique_ptr<TextAtlas>& atlas = text_[font];
             GLuint& atlasTexture = atlasTexture_[font];
-            if (!atlas) atlas = std::make_unique<TextAtlas>(kFontPaths[font]);
+            if (!atlas) atlas = std::make_unique<TextAtlas>(FontPath(t.font));
             if (!atlas->Ok()) {
                 if (!textErrorReported_) std::fprintf(stderr, "text: %s\n", atlas->Error().c_str());
                 textErrorReported_ = true;
