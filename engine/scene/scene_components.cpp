@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/screen_overlay.h"
 #include "engine/scene/voxel_world.h"
+#include "engine/scene/world_text.h"
 
 namespace velmora {
 
@@ -20,6 +21,7 @@ void RegisterSceneComponents(ComponentRegistry& r) {
     r.Register<ParticleSystem>();
     r.Register<ScreenImage>();
     r.Register<ScreenText>();
+    r.Register<WorldText>();
     r.Register<SceneLighting>();
     r.Register<VoxelVolumeGenerator>();
     r.Register<MarchingCubesHullGenerator>();

@@ -35,20 +35,42 @@ RoutineHandle UltilEffect::EffectIncreaseText(UIText* _txt, int startValue, int 
                                                         std::move(actiontick)));
 }
 
+RoutineHandle UltilEffect::EffectIncreaseText(WorldText* _txt, int startValue, int targetValue,
+                                              float timeEffect, int limitsplit, std::string fomattext,
+                                              std::function<void()> actiontick) {
+    return gameMgr->StartCoroutine(ieEffectIncreaseText(ComponentRef<WorldText>(_txt), startValue,
+                                                        targetValue, timeEffect, limitsplit,
+                                                        std::move(fomattext), std::move(actiontick)));
+}
+
 Routine UltilEffect::ieEffectIncreaseText(ComponentRef<UIText> _txt, int startValue, int targetValue,
                                           float timeEffect, int limitsplit, std::string fomattext,
                                           std::function<void()> actiontick) {
+    return ieCount([_txt]() -> std::string* { return _txt.Get() ? &_txt.Get()->text : nullptr; }, startValue,
+                   targetValue, timeEffect, limitsplit, std::move(fomattext), std::move(actiontick));
+}
+
+Routine UltilEffect::ieEffectIncreaseText(ComponentRef<WorldText> _txt, int startValue, int targetValue,
+                                          float timeEffect, int limitsplit, std::string fomattext,
+                                          std::function<void()> actiontick) {
+    return ieCount([_txt]() -> std::string* { return _txt.Get() ? &_txt.Get()->text : nullptr; }, startValue,
+                   targetValue, timeEffect, limitsplit, std::move(fomattext), std::move(actiontick));
+}
+
+Routine UltilEffect::ieCount(std::function<std::string*()> label, int startValue, int targetValue,
+                             float timeEffect, int limitsplit, std::string fomattext,
+                             std::function<void()> actiontick) {
     const long long steps = Steps(startValue, targetValue, limitsplit);
     if (steps > 0) {
         const float interval = timeEffect / static_cast<float>(steps);
         for (long long i = 0; i < steps; ++i) {
-            if (UIText* label = _txt.Get())
-                label->text = Format(fomattext, ValueAt(i, steps, startValue, targetValue));
+            if (std::string* text = label())
+                *text = Format(fomattext, ValueAt(i, steps, startValue, targetValue));
             if (actiontick) actiontick();
             co_await WaitForSeconds{interval};
         }
     }
-    if (UIText* label = _txt.Get()) label->text = Format(fomattext, targetValue);
+    if (std::string* text = label()) *text = Format(fomattext, targetValue);
 }
 
 }  // namespace velmora

@@ -8,8 +8,10 @@
 
 #include "engine/platform/window.h"
 #include "engine/render/render.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/material.h"
 #include "engine/scene/scene_renderer.h"
+#include "engine/scene/world_text.h"
 #include "tests/ui/ui_world.h"
 
 namespace velmora {
@@ -193,6 +195,41 @@ TEST(UIRenderedTest, AScreenKeepsItsLayoutInReferenceUnitsAtTwoSizes) {
         Frame hidden = s.Draw();
         EXPECT_TRUE(Near(hidden.At({0, -300}), {0, 0, 0}, 10)) << "a hidden layer draws nothing at " << size;
     }
+}
+
+// A text standing in the 3D scene is drawn where the camera sees its object, at its world size, and
+// not at all from behind the camera.
+TEST(UIRenderedTest, ATextInTheSceneIsDrawnWhereItsObjectIsSeen) {
+    ScreenAtSize s(240, 400);
+    if (!s.error.empty()) {
+        const char* allow = std::getenv("VELMORA_ALLOW_NO_GL");
+        if (allow && std::string(allow) == "1") GTEST_SKIP() << "no OpenGL: " << s.error;
+        FAIL() << "no OpenGL window (set VELMORA_ALLOW_NO_GL=1 to skip): " << s.error;
+    }
+    s.layer->gameObject()->SetActive(false);
+    GameObject* eye = s.u.world.CreateObject("eye");
+    eye->transform().SetPosition({0, 0, -10});
+    eye->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    GameObject* label = s.u.world.CreateObject("score");
+    auto* text = label->AddComponent<WorldText>();
+    text->text = "888";
+    text->size = 2;  // a fifth of the view's 11.5-unit height at 10 units, 60 degrees
+    text->bold = true;
+
+    // Pixels within a box of reference units (2500 to the height) around the screen's centre.
+    Frame f = s.Draw();
+    EXPECT_GT(f.WhiteIn({-300, -200}, {300, 200}), 0) << "drawn at the centre";
+    EXPECT_EQ(f.WhiteIn({-750, 400}, {750, 1250}), 0) << "no taller than its size";
+    EXPECT_EQ(f.WhiteIn({-750, -1250}, {750, -400}), 0);
+
+    label->transform().SetPosition({0, 3.5f, 0});  // up by 3.5 of the view's 11.5 units: 760 of 2500
+    f = s.Draw();
+    EXPECT_EQ(f.WhiteIn({-300, -200}, {300, 200}), 0) << "it follows its object";
+    EXPECT_GT(f.WhiteIn({-300, 560}, {300, 960}), 0);
+
+    label->transform().SetPosition({0, 0, -20});
+    f = s.Draw();
+    EXPECT_EQ(f.WhiteIn({-750, -1250}, {750, 1250}), 0) << "behind the camera: nothing";
 }
 
 }  // namespace

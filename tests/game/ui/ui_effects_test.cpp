@@ -52,8 +52,8 @@ struct GameUITest : ::testing::Test {
     PlanetGame g{PlanetGame::Headless("ui_effects")};
 };
 
-// The count shows the start first and the target last, one tick per step, in game time; a count
-// with nowhere to go shows its target at once.
+// The count shows the start first and the target last, one tick per step, in game time, on a UI
+// text or a text in the scene; a count with nowhere to go shows its target at once.
 TEST_F(GameUITest, TheCountUpShowsEachStepThenTheTarget) {
     GameObject* o = g.world().CreateObject("score");
     auto* label = o->AddComponent<UIText>();
@@ -74,6 +74,17 @@ TEST_F(GameUITest, TheCountUpShowsEachStepThenTheTarget) {
     effect.EffectIncreaseText(label, 8, 3, 1.0f, 10, "{0} left", [&] { ++ticks; });
     EXPECT_EQ(label->text, "3 left") << "steps <= 0: the target at once";
     EXPECT_EQ(ticks, 0);
+
+    // The same count on a text standing in the scene: 0 to 3 in three steps of a third of a second.
+    auto* score = g.world().CreateObject("score3d")->AddComponent<WorldText>();
+    effect.EffectIncreaseText(score, 0, 3, 0.9f, 10, "{0} pts", [&] { ++ticks; });
+    shown = {score->text};
+    for (int i = 0; i < 120; ++i) {
+        g.Frames(1);
+        if (score->text != shown.back()) shown.push_back(score->text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"0 pts", "1 pts", "2 pts", "3 pts"}));
+    EXPECT_EQ(ticks, 3);
 }
 
 // Animation events reach the receiver on the animator's object by name: a pooled popup returns
