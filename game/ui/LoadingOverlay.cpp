@@ -1,5 +1,7 @@
 #include "game/ui/LoadingOverlay.h"
 
+#include "engine/anim/animator.h"
+
 namespace velmora {
 
 void LoadingOverlay::OnEnable() {
@@ -15,6 +17,10 @@ Routine LoadingOverlay::ieFill() {
         if (UIText* l = label.Get()) l->text = "Loading " + std::to_string(RoundToInt(t * 100.0f)) + "%";
         if (t >= 1.0f) break;
         co_await NextFrame{};
+    }
+    if (auto* animator = gameObject()->GetComponent<Animator>(); animator && animator->HasState("Hide")) {
+        animator->Play("Hide");
+        co_return;
     }
     co_await WaitForSeconds{holdAfter};
     gameObject()->SetActive(false);
