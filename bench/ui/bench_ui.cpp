@@ -6,6 +6,7 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_metrics.h"
 #include "engine/scene/scene_renderer.h"
 #include "engine/ui/ui.h"
 
@@ -13,7 +14,7 @@ namespace velmora {
 namespace {
 
 struct Screenful {
-    Screenful() {
+    explicit Screenful(bool wrapLabels = false) {
         world.log().SetEcho(false);
         world.SetService<Screen>(&screen);
         world.SetService<Input>(&input);
@@ -57,6 +58,7 @@ struct Screenful {
             auto* label = element(b, "txt_name", {0, 0}, {1, 0}, {0, 30}, {0, 60})->AddComponent<UIText>();
             label->text = "Weapon";
             label->effect = TextEffect::Outline;
+            label->wrap = wrapLabels;
         }
     }
     World world;
@@ -94,6 +96,25 @@ void BM_UISubmit(benchmark::State& state) {
     state.counters["screenItems"] = s.renderer->LastFrameStats().screenItems;
 }
 BENCHMARK(BM_UISubmit);
+
+// The same screen with every label wrapping: after the first frame the wrapped lines are kept.
+void BM_UISubmitWrapped(benchmark::State& state) {
+    Screenful s(true);
+    for (auto _ : state) s.scene->Render();
+}
+BENCHMARK(BM_UISubmitWrapped);
+
+// Wrapping a popup's body the first time it is drawn (or after its text changed), measured with the
+// renderer's fonts.
+void BM_WrapText(benchmark::State& state) {
+    TextMetrics metrics;
+    const std::string body =
+        "No video is available right now. Please try again later, or pick a planet that is already "
+        "unlocked to go on breaking things.";
+    auto width = [&](std::string_view line) { return metrics.Width(line, TextFont::Regular, 60.0f); };
+    for (auto _ : state) benchmark::DoNotOptimize(WrapText(body, 1000.0f, width));
+}
+BENCHMARK(BM_WrapText);
 
 }  // namespace
 }  // namespace velmora
