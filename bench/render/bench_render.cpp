@@ -41,6 +41,8 @@ std::unique_ptr<GameApp> StartRendered(const std::string& tag) {
     o.headless = false;
     o.fixedStep = true;
     o.frames = -1;
+    // No network, so no interstitial ad comes up over the game while it is measured.
+    o.network = NetworkReachability::NotReachable;
     o.windowWidth = 720;
     o.windowHeight = 1280;
     o.profileDir = (std::filesystem::temp_directory_path() / ("velmora_bench_render_" + tag)).string();

@@ -241,14 +241,15 @@ GlRenderer::~GlRenderer() {
     for (auto& [name, p] : materialPrograms_) glDeleteProgram(p.name);
     for (Program* p : {&sky_, &dynamic_, &overlay_})
         if (p->name) glDeleteProgram(p->name);
-    const GLuint textures[] = {white_, dot_, atlasTexture_[0], atlasTexture_[1], frameColor_};
-    glDeleteTextures(5, textures);
+    const GLuint textures[] = {white_, dot_, atlasTexture_[0], atlasTexture_[1], frameColor_, skyColor_};
+    glDeleteTextures(6, textures);
     const GLuint vaos[] = {skySphere_.vao, dynamicVao_};
     glDeleteVertexArrays(2, vaos);
     const GLuint buffers[] = {skySphere_.vbo, skySphere_.ibo, dynamicVbo_, dynamicIbo_};
     glDeleteBuffers(4, buffers);
     if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
     if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
+    if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
 }
 
 // ---- meshes ----
@@ -282,6 +283,7 @@ bool GlRenderer::UploadMesh(GlMesh& m, const MeshData& data) {
     }
     glBindVertexArray(0);
     m.indexCount = static_cast<int>(data.indices.size());
+    m.cone = ComputeNormalCone(data);
     return true;
 }
 
@@ -324,12 +326,14 @@ bool GlRenderer::OnCreateTexture(TextureId id, const TextureDesc& desc, const st
     t.width = desc.width;
     t.height = desc.height;
     t.mipmaps = desc.mipmaps;
+    t.version = ++textureUploads_;
     return t.name != 0;
 }
 
 void GlRenderer::OnUpdateTextureRect(TextureId id, int x, int y, int w, int h, const std::uint8_t* pixels,
                                      int rowPixels) {
-    const GlTexture& t = textures_[id.index];
+    GlTexture& t = textures_[id.index];
+    t.version = ++textureUploads_;
     glBindTexture(GL_TEXTURE_2D, t.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
@@ -439,6 +443,65 @@ void GlRenderer::EnsureFrameBuffer(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+    // The sky's copy has the frame's own size and format, so copying it over is a plain memory copy.
+    if (!skyFbo_) {
+        glGenFramebuffers(1, &skyFbo_);
+        glGenTextures(1, &skyColor_);
+    }
+    glBindTexture(GL_TEXTURE_2D, skyColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyColor_, 0);
+    skyKey_.clear();
+}
+
+// The sky fills the whole view and changes only when the camera turns or the sky itself changes,
+// but a software rasteriser pays for every one of its pixels each frame. So the window's frame
+// starts from a copy of the sky drawn once (over the clear colour, in the camera's viewport) and
+// redrawn only when something it was drawn from changes. Returns false when there is no sky.
+bool GlRenderer::CopyCachedSky(const FramePacket& frame, int width, int height) {
+    const FrameDesc& f = frame.desc;
+    const MaterialData* m = FindMaterial(f.skyMaterial);
+    if (!m || !skyFbo_) return false;
+    std::vector<float>& key = scratchKey_;
+    key.clear();
+    const RenderCamera& c = f.camera;
+    key.insert(key.end(),
+               {static_cast<float>(width), static_cast<float>(height), c.rotation.x, c.rotation.y,
+                c.rotation.z, c.rotation.w, c.fieldOfView, c.viewport.x, c.viewport.y, c.viewport.width,
+                c.viewport.height, f.clearColor.r, f.clearColor.g, f.clearColor.b, f.clearColor.a});
+    for (const Uniform& u : sky_.properties) {
+        if (u.type == GL_FLOAT) {
+            key.push_back(FloatOf(*m, u.name));
+        } else if (u.type == GL_FLOAT_VEC4) {
+            const RenderColor col = ColorOf(*m, u.name);
+            key.insert(key.end(), {col.r, col.g, col.b, col.a});
+        } else if (u.type == GL_SAMPLER_2D) {
+            const TextureId* t = m->FindTexture(u.name);
+            const unsigned name = TextureName(t ? *t : TextureId{}, white_);
+            const std::uint64_t version = t && name != white_ ? textures_[t->index].version : 0;
+            key.insert(key.end(), {static_cast<float>(name), static_cast<float>(version >> 24),
+                                   static_cast<float>(version & 0xffffff)});
+        }
+    }
+    if (key != skyKey_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+        glViewport(0, 0, width, height);
+        glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, f.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glViewport(static_cast<GLint>(c.viewport.x), static_cast<GLint>(c.viewport.y),
+                   static_cast<GLsizei>(c.viewport.width), static_cast<GLsizei>(c.viewport.height));
+        glDisable(GL_DEPTH_TEST);
+        DrawSky(frame);
+        skyKey_ = key;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, skyFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    return true;
 }
 
 // ---- drawing ----
@@ -491,6 +554,8 @@ void GlRenderer::DrawMesh(const FramePacket& frame, const DrawItem& item) {
     const Program& p = it->second;
     const GlMesh& mesh = meshes_[item.mesh.index];
     const FrameDesc& f = frame.desc;
+    // Back faces are culled below, so a mesh facing wholly away would draw nothing.
+    if (AllBackFacing(mesh.cone, item.world, f.camera)) return;
     glUseProgram(p.name);
     const glm::mat4 vp = ViewProjectionMatrix(f.camera);
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.world)));
@@ -626,6 +691,9 @@ void GlRenderer::DrawParticles(const FramePacket& frame, const ParticleItem& ite
     DrawDynamic(v, idx);
 }
 
+// Consecutive items that draw with the same texture, fill and clipping go out as one draw: the
+// screens are hundreds of small quads and glyph runs, and each draw has a fixed cost of its own.
+// Only neighbours are merged, so the items still cover each other in their given order.
 void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
     if (frame.overlay.empty()) return;
     glViewport(0, 0, width, height);
@@ -639,32 +707,61 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     auto& v = scratchVertices_;
     auto& idx = scratchIndices_;
-    std::vector<GlyphQuad> glyphs;
-    for (const OverlayItem& o : frame.overlay) {
-        v.clear();
-        idx.clear();
-        const bool clipped = o.isText ? frame.texts[o.index].clipped : frame.quads[o.index].clipped;
-        if (clipped) {
-            const glm::vec4 c = o.isText ? frame.texts[o.index].clipRect : frame.quads[o.index].clipRect;
-            if (c.z <= 0.0f || c.w <= 0.0f) continue;
+    v.clear();
+    idx.clear();
+    struct BatchState {
+        GLuint texture = 0;
+        int fillMode = 0;
+        float fillAmount = 0.0f;
+        bool clipped = false;
+        glm::ivec4 scissor{0};
+        bool operator==(const BatchState&) const = default;
+    };
+    BatchState batch;
+    auto flush = [&] {
+        if (idx.empty()) return;
+        if (batch.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
-                      static_cast<GLsizei>(std::ceil(c.z)), static_cast<GLsizei>(std::ceil(c.w)));
+            glScissor(batch.scissor.x, batch.scissor.y, batch.scissor.z, batch.scissor.w);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glUniform1i(overlay_.fillMode, batch.fillMode);
+        glUniform1f(overlay_.fillAmount, batch.fillAmount);
+        DrawDynamic(v, idx);
+        v.clear();
+        idx.clear();
+    };
+    auto begin = [&](const BatchState& next) {
+        if (!(next == batch)) flush();
+        batch = next;
+    };
+    std::vector<GlyphQuad> glyphs;
+    for (const OverlayItem& o : frame.overlay) {
+        BatchState next;
+        next.clipped = o.isText ? frame.texts[o.index].clipped : frame.quads[o.index].clipped;
+        if (next.clipped) {
+            const glm::vec4 c = o.isText ? frame.texts[o.index].clipRect : frame.quads[o.index].clipRect;
+            if (c.z <= 0.0f || c.w <= 0.0f) continue;
+            next.scissor = {static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
+                            static_cast<GLsizei>(std::ceil(c.z)), static_cast<GLsizei>(std::ceil(c.w))};
+        }
         if (!o.isText) {
             const ScreenQuad& q = frame.quads[o.index];
+            next.texture = TextureName(q.texture, white_);
+            next.fillMode = static_cast<int>(q.fill);
+            // Without a fill the amount is never read, so it does not split a batch.
+            next.fillAmount = q.fill == FillMode::None ? 0.0f : std::clamp(q.fillAmount, 0.0f, 1.0f);
+            begin(next);
             const glm::vec4 uv = q.uvRect;
+            const auto base = static_cast<std::uint32_t>(v.size());
             // Corners: bottom-left, bottom-right, top-right, top-left; uv v0 is the image's top edge.
             v.push_back({{q.min.x, q.min.y, 0}, {0, 0, 0}, {uv.x, uv.w}, q.color});
             v.push_back({{q.max.x, q.min.y, 0}, {1, 0, 0}, {uv.z, uv.w}, q.color});
             v.push_back({{q.max.x, q.max.y, 0}, {1, 1, 0}, {uv.z, uv.y}, q.color});
             v.push_back({{q.min.x, q.max.y, 0}, {0, 1, 0}, {uv.x, uv.y}, q.color});
-            idx = {0, 1, 2, 0, 2, 3};
-            glBindTexture(GL_TEXTURE_2D, TextureName(q.texture, white_));
-            glUniform1i(overlay_.fillMode, static_cast<int>(q.fill));
-            glUniform1f(overlay_.fillAmount, std::clamp(q.fillAmount, 0.0f, 1.0f));
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         } else {
             const TextItem& t = frame.texts[o.index];
             const int font = t.font == TextFont::Bold ? 1 : 0;
@@ -679,6 +776,8 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
             glyphs.clear();
             atlas->Layout(t, glyphs);
             if (atlas->Dirty()) {
+                // Glyphs already batched are drawn with the atlas they were laid out in.
+                flush();
                 TextureDesc d;
                 d.wrapU = d.wrapV = TextureWrap::Clamp;
                 if (!atlasTexture)
@@ -690,6 +789,8 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
                                 GL_UNSIGNED_BYTE, atlas->Pixels().data());
                 atlas->MarkUploaded();
             }
+            next.texture = atlasTexture;
+            begin(next);
             for (const GlyphQuad& g : glyphs) {
                 const auto base = static_cast<std::uint32_t>(v.size());
                 v.push_back({{g.min.x, g.min.y, 0}, {0, 0, 0}, {g.uvMin.x, g.uvMin.y}, t.color});
@@ -698,11 +799,9 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
                 v.push_back({{g.min.x, g.max.y, 0}, {0, 1, 0}, {g.uvMin.x, g.uvMax.y}, t.color});
                 idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             }
-            glBindTexture(GL_TEXTURE_2D, atlasTexture);
-            glUniform1i(overlay_.fillMode, 0);
         }
-        DrawDynamic(v, idx);
     }
+    flush();
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -713,6 +812,8 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
     unsigned fbo = 0;
     if (!f.target.IsNull()) {
         const GlTarget& t = targets_[f.target.index];
+        // Drawing into a target changes its colour texture as an upload would.
+        if (t.color.index < textures_.size()) textures_[t.color.index].version = ++textureUploads_;
         fbo = t.fbo;
         width = t.width;
         height = t.height;
@@ -726,9 +827,14 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    // In the window's frame the sky is copied in first; it lies at the far plane, so what is drawn
+    // after covers it just as when the sky is drawn after the opaque items.
+    const bool skyCopied = f.target.IsNull() && CopyCachedSky(frame, width, height);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, f.clearColor.a);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(skyCopied ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const ViewportRect& vp = f.camera.viewport;
     glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
                static_cast<GLsizei>(vp.height));
@@ -736,7 +842,7 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
 
-    bool skyDrawn = false;
+    bool skyDrawn = skyCopied;
     for (const QueuedItem& q : frame.order) {
         if (!skyDrawn && q.queue != RenderQueue::Opaque) {
             DrawSky(frame);

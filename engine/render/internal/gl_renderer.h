@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/internal/normal_cone.h"
 #include "engine/render/renderer.h"
 
 namespace velmora {
@@ -38,11 +39,13 @@ class GlRenderer final : public Renderer {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         std::size_t vertexBytes = 0, indexBytes = 0;
+        NormalCone cone;  // lets a draw that would show only back faces be skipped whole
     };
     struct GlTexture {
         unsigned name = 0;
         int width = 0, height = 0;
         bool mipmaps = false;
+        std::uint64_t version = 0;  // changes with every upload into the texture
     };
     struct GlTarget {
         unsigned fbo = 0, depth = 0;
@@ -73,6 +76,7 @@ class GlRenderer final : public Renderer {
     unsigned TextureName(TextureId id, unsigned fallback) const;
     void DrawMesh(const FramePacket& frame, const DrawItem& item);
     void DrawSky(const FramePacket& frame);
+    [[nodiscard]] bool CopyCachedSky(const FramePacket& frame, int width, int height);
     void DrawLine(const FramePacket& frame, const LineItem& line);
     void DrawParticles(const FramePacket& frame, const ParticleItem& particles);
     void DrawOverlay(const FramePacket& frame, int width, int height);
@@ -91,11 +95,16 @@ class GlRenderer final : public Renderer {
     unsigned dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
     unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
+    // The window's sky as last drawn (clear colour included), and what it was drawn from.
+    unsigned skyFbo_ = 0, skyColor_ = 0;
+    std::vector<float> skyKey_;
+    std::uint64_t textureUploads_ = 0;
     std::unique_ptr<TextAtlas> text_[2];
     bool textErrorReported_ = false;
     // Scratch buffers reused every frame.
     std::vector<Vertex> scratchVertices_;
     std::vector<std::uint32_t> scratchIndices_;
+    std::vector<float> scratchKey_;
 };
 
 }  // namespace velmora
