@@ -241,14 +241,16 @@ GlRenderer::~GlRenderer() {
     for (auto& [name, p] : materialPrograms_) glDeleteProgram(p.name);
     for (Program* p : {&sky_, &dynamic_, &overlay_})
         if (p->name) glDeleteProgram(p->name);
-    const GLuint textures[] = {white_, dot_, atlasTexture_[0], atlasTexture_[1], frameColor_, skyColor_};
-    glDeleteTextures(6, textures);
+    const GLuint textures[] = {white_,      dot_,      atlasTexture_[0], atlasTexture_[1],
+                               frameColor_, skyColor_, spareColor_};
+    glDeleteTextures(7, textures);
     const GLuint vaos[] = {skySphere_.vao, dynamicVao_};
     glDeleteVertexArrays(2, vaos);
     const GLuint buffers[] = {skySphere_.vbo, skySphere_.ibo, dynamicVbo_, dynamicIbo_};
     glDeleteBuffers(4, buffers);
     if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
     if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
+    if (spareFbo_) glDeleteFramebuffers(1, &spareFbo_);
     if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
 }
 
@@ -430,19 +432,24 @@ void GlRenderer::EnsureFrameBuffer(int width, int height) {
     if (!frameFbo_) {
         glGenFramebuffers(1, &frameFbo_);
         glGenTextures(1, &frameColor_);
+        glGenFramebuffers(1, &spareFbo_);
+        glGenTextures(1, &spareColor_);
         glGenRenderbuffers(1, &frameDepth_);
     }
     frameWidth_ = width;
     frameHeight_ = height;
-    glBindTexture(GL_TEXTURE_2D, frameColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+    for (const auto& [fbo, color] : {std::pair{frameFbo_, frameColor_}, std::pair{spareFbo_, spareColor_}}) {
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        // One depth buffer serves both: it is cleared at the start of every frame.
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+    }
     // The sky's copy has the frame's own size and format, so copying it over is a plain memory copy.
     if (!skyFbo_) {
         glGenFramebuffers(1, &skyFbo_);
@@ -821,6 +828,8 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
         width = std::max(1, surface_.Width());
         height = std::max(1, surface_.Height());
         EnsureFrameBuffer(width, height);
+        std::swap(frameFbo_, spareFbo_);
+        std::swap(frameColor_, spareColor_);
         fbo = frameFbo_;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);

@@ -94,6 +94,9 @@ class GlRenderer final : public Renderer {
     GlMesh skySphere_;
     unsigned dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
     unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+    // The frame before the last one: frames alternate between the two, so copying the sky into the
+    // new frame need not wait for the last one to be finished and shown.
+    unsigned spareFbo_ = 0, spareColor_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     // The window's sky as last drawn (clear colour included), and what it was drawn from.
     unsigned skyFbo_ = 0, skyColor_ = 0;
