@@ -1,18 +1,22 @@
 // The headless cost of one frame of the game in play: an empty sky, and a heavy scene with the laser
 // held on the planet while a meteorite shower, an electric bomb and small rockets are deployed again
-// and again; the three laser ships; the dragon and the worm in flight beside the held laser. Prints median
-// and p99 per frame, and the pool sizes and memory after the run, so growth over thousands of frames shows.
+// and again; the three laser ships; the dragon and the worm in flight beside the held laser; all
+// fifteen weapons at once. Prints median and p99 per frame, and the pool sizes and memory after the
+// run, so growth over thousands of frames shows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/render/renderer.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
 
@@ -56,11 +60,11 @@ struct Game {
         app->Frame({Key(InputEventKind::KeyUp, "Return")});
         for (int i = 0; i < 10; ++i) app->Frame();
     }
-    // One weapon: choose it with its key, press on the planet's centre and release.
-    void Deploy(const char* key) {
+    // One weapon: choose it with its key, press on the planet (its centre unless told) and release.
+    void Deploy(const char* key, float x = 360, float y = 700) {
         app->Frame({Key(InputEventKind::KeyDown, key)});
-        app->Frame({Key(InputEventKind::KeyUp, key), Pointer(InputEventKind::PointerDown, 360, 700)});
-        app->Frame({Pointer(InputEventKind::PointerUp, 360, 700)});
+        app->Frame({Key(InputEventKind::KeyUp, key), Pointer(InputEventKind::PointerDown, x, y)});
+        app->Frame({Pointer(InputEventKind::PointerUp, x, y)});
     }
 };
 
@@ -169,10 +173,142 @@ void BM_FrameCreatures(benchmark::State& state) {
     Report(state, ms, game.app->world());
 }
 
+// Where a frame's time goes: marks at the end of each phase of the world's frame split the time since
+// the frame began into input (with the main-thread queue), physics, behaviours (starts, updates,
+// routines and tweens), hulls (late updates and the hull rebuild) and render (the scene's submission;
+// the null renderer draws nothing). Reported as the mean and p99 of each share.
+struct PhaseClock {
+    static constexpr const char* kNames[] = {"input", "physics", "behaviours", "hulls", "render"};
+    static constexpr int kCount = 5;
+    std::chrono::steady_clock::time_point last;
+    bool timing = false;  // only the timed frames are split
+    std::vector<double> ms[kCount];
+
+    explicit PhaseClock(World& world) {
+        const FramePhase phases[kCount] = {FramePhase::Input, FramePhase::Physics, FramePhase::Tweens,
+                                           FramePhase::Hulls, FramePhase::Render};
+        for (int i = 0; i < kCount; ++i)
+            world.AddSystem(phases[i], [this, i] {
+                if (!timing) return;
+                auto now = std::chrono::steady_clock::now();
+                ms[i].push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
+            });
+    }
+    void FrameBegins() {
+        timing = true;
+        last = std::chrono::steady_clock::now();
+    }
+    void FrameEnds() { timing = false; }
+    void Report(benchmark::State& state) {
+        if (std::getenv("VELMORA_BENCH_SLOW")) {
+            for (std::size_t f = 0; f < ms[0].size(); ++f) {
+                double total = 0;
+                for (int i = 0; i < kCount; ++i) total += ms[i][f];
+                if (total < 3.5) continue;
+                std::fprintf(stderr, "slow %zu %.2f:", f, total);
+                for (int i = 0; i < kCount; ++i) std::fprintf(stderr, " %s %.2f", kNames[i], ms[i][f]);
+                std::fprintf(stderr, "\n");
+            }
+        }
+        for (int i = 0; i < kCount; ++i) {
+            if (ms[i].empty()) continue;
+            double sum = 0;
+            for (double d : ms[i]) sum += d;
+            std::sort(ms[i].begin(), ms[i].end());
+            state.counters[std::string(kNames[i]) + "_mean_ms"] = sum / static_cast<double>(ms[i].size());
+            state.counters[std::string(kNames[i]) + "_p99_ms"] =
+                ms[i][std::min(ms[i].size() - 1, ms[i].size() * 99 / 100)];
+        }
+    }
+};
+
+// Shown clones of the pooled templates, the weapons and everything they spawned.
+int LiveObjects(World& world) {
+    int live = 0;
+    for (auto& [tpl, pool] : SimplePool::pools(world).pools)
+        for (const ObjectRef& clone : pool->all)
+            if (const GameObject* o = clone.Get(); o && o->activeSelf()) ++live;
+    return live;
+}
+
+// Every weapon at once: from a fresh planet the fourteen weapons the bar sends out are deployed one
+// after another at spots spread over the planet and the laser is held on it; every two seconds each
+// one whose cool-down has passed goes out again (the worm's is longer), and the laser is held again.
+// Every 13 s the planet is reset, before the destroyer's heating would blow it up. Every frame is
+// timed, the deployments too (reported apart as deploy_p99_ms); only the reset's frames are not.
+void BM_FrameAllWeapons(benchmark::State& state) {
+    Game game((std::filesystem::temp_directory_path() / "velmora_bench_all_weapons").string());
+    static constexpr const char* kKeys[] = {"2", "3", "4", "5", "6", "7", "8",
+                                            "9", "0", "Q", "W", "E", "T", "Y"};
+    std::vector<double> flight;
+    std::vector<double> deploy;
+    std::vector<double> all;
+    long live = 0;
+    long frame = 0;
+    PhaseClock phases(game.app->world());
+    auto timed = [&](std::vector<double>& into, std::vector<InputEvent> events) {
+        auto t0 = std::chrono::steady_clock::now();
+        phases.FrameBegins();
+        game.app->Frame(std::move(events));
+        phases.FrameEnds();
+        double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        into.push_back(d);
+        all.push_back(d);
+        return d;
+    };
+    for (auto _ : state) {
+        double spent = 0;
+        if (frame % 1170 == 0) {
+            state.PauseTiming();
+            game.app->Frame({Key(InputEventKind::KeyDown, "R")});
+            game.app->Frame({Key(InputEventKind::KeyUp, "R")});
+            for (int i = 0; i < 5; ++i) game.app->Frame();
+            state.ResumeTiming();
+        }
+        if (frame % 180 == 0) {
+            for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i) {
+                // Spots on a ring around the planet's centre, well inside its disc.
+                const float a = static_cast<float>(i) * 0.45f;
+                const float x = 360.0f + 130.0f * std::cos(a);
+                const float y = 700.0f + 130.0f * std::sin(a);
+                spent += timed(deploy, {Key(InputEventKind::KeyDown, kKeys[i])});
+                spent += timed(deploy, {Key(InputEventKind::KeyUp, kKeys[i]),
+                                        Pointer(InputEventKind::PointerDown, x, y)});
+                spent += timed(deploy, {Pointer(InputEventKind::PointerUp, x, y)});
+            }
+            spent += timed(deploy, {Key(InputEventKind::KeyDown, "1")});
+            spent += timed(deploy,
+                           {Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 330, 690)});
+        }
+        ++frame;
+        spent += timed(flight,
+                       {Pointer(InputEventKind::PointerMove, 330.0f + static_cast<float>(frame % 60), 690)});
+        live += LiveObjects(game.app->world());
+        state.SetIterationTime(spent / 1000.0);
+    }
+    Report(state, flight, game.app->world());
+    phases.Report(state);
+    if (!deploy.empty()) {
+        std::sort(deploy.begin(), deploy.end());
+        state.counters["deploy_p99_ms"] = deploy[std::min(deploy.size() - 1, deploy.size() * 99 / 100)];
+    }
+    if (!all.empty()) {
+        std::sort(all.begin(), all.end());
+        state.counters["all_p99_ms"] = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+        state.counters["all_max_ms"] = all.back();
+    }
+    if (const Renderer* r = game.app->world().Service<Renderer>())
+        state.counters["draw_items"] = r->LastFrameStats().drawItems;
+    state.counters["live_objects_mean"] =
+        static_cast<double>(live) / static_cast<double>(std::max(1L, frame));
+}
+
 BENCHMARK(BM_FrameIdle)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeavy)->UseManualTime()->Iterations(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameLaserShips)->UseManualTime()->Iterations(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCreatures)->UseManualTime()->Iterations(5400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAllWeapons)->UseManualTime()->Iterations(7020)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

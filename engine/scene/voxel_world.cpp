@@ -133,11 +133,14 @@ void MarchingCubesHullGenerator::SubmitTo(SceneRenderer& renderer) {
     VoxelVolumeGenerator* gen = generator();
     if (!gen || !voxelMaterial) return;
     VoxelVolume& vol = gen->volume();
-    // Bring the chunk meshes up to date: only chunks whose hull version changed are converted.
-    std::map<int, bool> seen;
+    // Bring the chunk meshes up to date: only chunks whose hull version changed are converted. The
+    // volume walks its chunks in index order, so `drawn` comes out sorted, as `drawn_` was.
+    std::vector<int>& drawn = drawnNext_;
+    drawn.clear();
     vol.ForEachMesh([&](const ChunkMesh& cm) {
-        seen[cm.chunkIndex] = true;
-        auto& mesh = chunks_[cm.chunkIndex];
+        const auto at = static_cast<std::size_t>(cm.chunkIndex);
+        if (at >= chunks_.size()) chunks_.resize(at + 1);
+        auto& mesh = chunks_[at];
         if (!mesh) mesh = std::make_shared<Mesh>();
         if (mesh->version != cm.version) {
             mesh->data.positions = cm.positions;
@@ -145,20 +148,23 @@ void MarchingCubesHullGenerator::SubmitTo(SceneRenderer& renderer) {
             mesh->data.indices = cm.indices;
             mesh->version = cm.version;
         }
+        drawn.push_back(cm.chunkIndex);
     });
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        if (!seen.count(it->first)) {
-            if (it->second->render.id) renderer.renderer().DestroyMesh(it->second->render.id);
-            it = chunks_.erase(it);
-        } else {
-            ++it;
-        }
+    // Chunks that lost their hull since the last frame give their meshes back.
+    auto next = drawn.begin();
+    for (int index : drawn_) {
+        while (next != drawn.end() && *next < index) ++next;
+        if (next != drawn.end() && *next == index) continue;
+        auto& mesh = chunks_[static_cast<std::size_t>(index)];
+        if (mesh && mesh->render.id) renderer.renderer().DestroyMesh(mesh->render.id);
+        mesh.reset();
     }
+    drawn_.swap(drawnNext_);
     MaterialId mat = renderer.Upload(*voxelMaterial.asset);
     if (!mat) return;
     Matrix4 m = vol.Transform();
-    for (auto& [id, mesh] : chunks_) {
-        MeshId mid = renderer.Upload(*mesh);
+    for (int index : drawn_) {
+        MeshId mid = renderer.Upload(*chunks_[static_cast<std::size_t>(index)]);
         if (!mid) continue;
         DrawItem item;
         item.mesh = mid;

@@ -3,8 +3,8 @@
 // world generator, and the marching-cubes hull drawn with a settable voxel material. The hull
 // generator sits under the volume generator's object, so hiding "WorldGenerator_Planet" hides the
 // hull, its drawing and (with it) its collision.
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/scene/drawable.h"
@@ -75,7 +75,10 @@ class MarchingCubesHullGenerator : public Behaviour, public Drawable {
     void SubmitTo(SceneRenderer& renderer) override;
 
   private:
-    std::map<int, std::shared_ptr<Mesh>> chunks_;
+    // The render mesh of each chunk, by chunk index, and the indices that have one, ascending.
+    std::vector<std::shared_ptr<Mesh>> chunks_;
+    std::vector<int> drawn_;
+    std::vector<int> drawnNext_;
 };
 
 // The hull step of the frame: every shown volume follows its transform and swaps in its rebuilt chunks.
