@@ -1,10 +1,10 @@
 #include "engine/assets/json_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <vector>
+
+#include "engine/core/bounded_file.h"
 
 namespace velmora {
 
@@ -190,13 +190,9 @@ JsonFile ParseJson(const std::string& text, const std::string& name) {
 }
 
 JsonFile ReadJsonFile(const std::filesystem::path& file, const std::string& name) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw LoadError(name + ": cannot read " + file.string());
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(name + ": cannot read " + file.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseJson(ss.str(), name);
+    Result<std::string> text = ReadBoundedFile(file, kMaxJsonFileBytes, name);
+    if (!text.Ok()) throw LoadError(text.Error().What());
+    return ParseJson(text.Value(), name);
 }
 
 }  // namespace velmora

@@ -1,10 +1,9 @@
 #include "engine/assets/resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/json_file.h"
+#include "engine/core/bounded_file.h"
 
 namespace velmora {
 
@@ -34,11 +33,9 @@ bool Resources::TemplateExists(const std::string& path) const {
 std::optional<std::string> Resources::LoadText(const std::string& path) const {
     auto file = Locate(path, {".csv", ".txt", ".json", ".bytes", ""});
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    Result<std::string> text = ReadBoundedFile(*file, kMaxDataTableBytes, path + file->extension().string());
+    if (!text.Ok()) throw LoadError(text.Error().What());
+    return std::move(text).Value();
 }
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {

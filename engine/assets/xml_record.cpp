@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "engine/core/bounded_file.h"
+
 namespace velmora {
 
 namespace {
@@ -137,6 +139,9 @@ Result<std::size_t> ReadXmlRecord(std::string_view xml, std::string_view rootNam
                                   const std::vector<FieldInfo>& fields, void* record,
                                   std::string_view source) {
     const std::string file(source);
+    if (xml.size() > kMaxXmlBytes)
+        return Error{file, 0,
+                     "the document is larger than " + ByteSizeText(kMaxXmlBytes) + ", the most it may hold"};
     pugi::xml_document doc;
     // Document type declarations are kept in the tree only so that they can be refused; pugixml
     // itself never fetches anything, and expands only the five predefined entities.

@@ -9,6 +9,7 @@
 // type's element, every child must name a field, every value must convert, and a document with a
 // document type declaration is refused (no DTD and no external entity is ever read). pugixml stays
 // behind this header.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -24,6 +25,9 @@ namespace velmora {
 
 [[nodiscard]] std::string WriteXmlRecord(std::string_view rootName, const std::vector<FieldInfo>& fields,
                                          const void* record);
+// The largest document ReadXmlRecord takes; a longer one is refused before it is parsed.
+inline constexpr std::size_t kMaxXmlBytes = 8u << 20;
+
 // Fills the record's fields from the document; the result is how many field elements were read.
 // `source` names the document in errors.
 [[nodiscard]] Result<std::size_t> ReadXmlRecord(std::string_view xml, std::string_view rootName,

@@ -1,12 +1,11 @@
 #include "engine/audio/audio_mixer.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio/decibels.h"
 #include "engine/audio/internal/mixer_group_state.h"
+#include "engine/core/bounded_file.h"
 
 namespace velmora {
 namespace {
@@ -43,13 +42,9 @@ AudioMixer& AudioMixer::operator=(AudioMixer&&) noexcept = default;
 AudioMixer::~AudioMixer() = default;
 
 Result<AudioMixer> AudioMixer::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Error{path.string(), 0, "cannot open the file"};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    Result<std::string> text = ReadBoundedFile(path, kMaxJsonFileBytes);
+    if (!text.Ok()) return text.Error();
+    return Parse(text.Value(), path.string());
 }
 
 Result<AudioMixer> AudioMixer::Parse(std::string_view json, const std::string& file) {

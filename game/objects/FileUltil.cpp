@@ -1,11 +1,8 @@
 #include "game/objects/FileUltil.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/bounded_file.h"
 #include "engine/storage/atomic_file.h"
 
 namespace velmora {
@@ -49,17 +46,15 @@ Result<std::size_t> FileUltil::WriteFile(const std::string& pathfile, const std:
 Result<std::vector<std::uint8_t>> FileUltil::ReadFileByte(const std::string& pathfile) {
     std::error_code ec;
     if (!fs::is_regular_file(pathfile, ec)) return Error{pathfile, 0, "no such file"};
-    std::ifstream in(pathfile, std::ios::binary);
-    if (!in) return Error{pathfile, 0, std::string("cannot read: ") + std::strerror(errno)};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Error{pathfile, 0, "cannot read"};
-    return bytes;
+    Result<std::string> text = ReadBoundedFile(pathfile, kMaxReadBytes);
+    if (!text.Ok()) return text.Error();
+    return std::vector<std::uint8_t>(text.Value().begin(), text.Value().end());
 }
 
 Result<std::string> FileUltil::ReadFile(const std::string& pathfile) {
-    auto bytes = ReadFileByte(pathfile);
-    if (!bytes.Ok()) return bytes.Error();
-    return std::string(bytes.Value().begin(), bytes.Value().end());
+    std::error_code ec;
+    if (!fs::is_regular_file(pathfile, ec)) return Error{pathfile, 0, "no such file"};
+    return ReadBoundedFile(pathfile, kMaxReadBytes);
 }
 
 }  // namespace velmora

@@ -22,6 +22,8 @@ struct FileUltil {
                                          bool isReplace);
     static Result<std::size_t> WriteFile(const std::string& pathfile, const std::string& text,
                                          bool isReplace);
+    // The whole file; a missing one, or one larger than kMaxReadBytes, is an error naming it.
+    static constexpr std::size_t kMaxReadBytes = 64u << 20;
     static Result<std::string> ReadFile(const std::string& pathfile);
     static Result<std::vector<std::uint8_t>> ReadFileByte(const std::string& pathfile);
 };

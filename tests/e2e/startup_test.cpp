@@ -197,6 +197,46 @@ TEST(StartupTest, BrokenDataEndsStartUpWithOneLineNamingTheFileAndANonZeroExit) 
     }
 }
 
+// Every text read whole from the data folder has a bound on its size, checked before it is read: an
+// oversized file (here a sparse one, so the test writes nothing) is refused with one line naming the
+// file and the bound, and every one but the mixer stops the game.
+TEST(StartupTest, AnOversizedDataFileIsRefusedNamingTheFileAndItsBound) {
+    constexpr std::uintmax_t kTable = 4u << 20, kJson = 8u << 20;
+    struct Case {
+        const char* file;
+        std::uintmax_t bytes;
+        const char* expect;
+        bool stops = true;  // a broken mixer is logged and the game plays on without it
+    } cases[] = {
+        {"dataPlanet.csv", kTable + 1, "dataPlanet.csv: the file is larger than 4 MiB"},
+        {"Config/UIStyle.json", kTable + 1, "Config/UIStyle.json: the file is larger than 4 MiB"},
+        {"Config/settings.json", kJson + 1, "Config/settings.json: the file is larger than 8 MiB"},
+        {"Manager/SpriteMgrPrefab.json", kJson + 1,
+         "Manager/SpriteMgrPrefab.json: the file is larger than 8 MiB"},
+        {"Scenes/Home.json", kJson + 1, "Scenes/Home.json: the file is larger than 8 MiB"},
+        {"Materials/Planets/FakeCore.mat", kJson + 1,
+         "Materials/Planets/FakeCore.mat: the file is larger than 8 MiB"},
+        {"MainMixed.json", kJson + 1, "MainMixed.json: the file is larger than 8 MiB", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::path dir = BrokenData("oversized", c.file, "");
+        fs::resize_file(dir / "data" / c.file, c.bytes);
+        Options o = HeadlessOptions(dir / "profile", 70);  // the planet's materials load with Home
+        o.dataDir = (dir / "data").string();
+        ::testing::internal::CaptureStderr();
+        int code;
+        {
+            GameApp app(o);
+            code = app.Run();
+        }
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code != 0, c.stops);
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+        fs::remove_all(dir);
+    }
+}
+
 // The repository's data/ holds the authored files only; its sounds and textures are made by the
 // build. Started on it, the game says so and what to pass instead.
 TEST(StartupTest, TheRepositorysDataFolderIsRefusedWithWhatToDoInstead) {

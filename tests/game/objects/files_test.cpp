@@ -77,6 +77,20 @@ TEST(FileUltilTest, MissingFilesAreReportedByName) {
     EXPECT_FALSE(FileUltil::ReadFile(dir.string()).Ok()) << "a folder is not a file";
 }
 
+TEST(FileUltilTest, AFileOverTheBoundIsRefusedByName) {
+    const fs::path dir = TempDir();
+    const fs::path huge = dir / "huge.bin";
+    std::ofstream(huge).put('x');
+    fs::resize_file(huge, FileUltil::kMaxReadBytes + 1);  // sparse: nothing is written
+    for (const std::string& what : {FileUltil::ReadFile(huge.string()).Error().What(),
+                                    FileUltil::ReadFileByte(huge.string()).Error().What()}) {
+        EXPECT_NE(what.find("huge.bin"), std::string::npos) << what;
+        EXPECT_NE(what.find("larger than 64 MiB"), std::string::npos) << what;
+    }
+    fs::resize_file(huge, FileUltil::kMaxReadBytes);
+    EXPECT_EQ(FileUltil::ReadFileByte(huge.string()).Value().size(), FileUltil::kMaxReadBytes);
+}
+
 TEST(AnalyticsTest, EventsBecomeJsonLinesInABoundedFile) {
     const fs::path dir = TempDir();
     World world;

@@ -102,6 +102,7 @@ TEST(XmlTest, BadDocumentsAreErrorsForTheCaller) {
          "document type"},
         {"<!DOCTYPE Loadout SYSTEM \"http://example.invalid/l.dtd\"><Loadout/>", "document type"},
         {deep, "deeply"},
+        {"<Loadout>" + std::string(8u << 20, ' ') + "</Loadout>", "larger than 8 MiB"},
     };
     for (const Case& c : cases) {
         auto r = XMLSerializerUltil::DeserializeXML<Loadout>(c.xml);
