@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -54,6 +55,51 @@ std::string EncodeForm(const std::vector<FormField>& fields) {
         append(field.value);
     }
     return encoded;
+}
+
+// curl's message with the URL taken out, should it quote it: the query may carry tokens.
+std::string WithoutUrl(std::string detail, const std::string& url) {
+    const auto cut = [&detail](const std::string& part) {
+        if (part.empty()) return;
+        for (auto at = detail.find(part); at != std::string::npos; at = detail.find(part, at))
+            detail.replace(at, part.size(), "(the URL)");
+    };
+    cut(url);
+    if (const auto query = url.find_first_of("?#"); query != std::string::npos) cut(url.substr(query));
+    return detail;
+}
+
+// Why no answer came, in words a log reader can act on.
+std::string ConnectionFailure(CURLcode result, long osErrno, const std::string& detail) {
+    switch (result) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return "timed out";
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return "host name not found (" + detail + ")";
+        case CURLE_COULDNT_CONNECT:
+            if (osErrno == ECONNREFUSED) return "connection refused";
+            return "could not connect (" + detail + ")";
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return "TLS failure (" + detail + ")";
+        case CURLE_PARTIAL_FILE:
+            return "the body was cut off";
+        case CURLE_GOT_NOTHING:
+            return "the server answered nothing";
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+            return "connection broken (" + detail + ")";
+        default:
+            return detail;
+    }
 }
 
 // One transfer on the worker: the request it answers and what curl needs while it runs.
@@ -108,8 +154,9 @@ struct HttpClient::Impl {
     void Run();
     void Begin(std::shared_ptr<HttpRequestState> state);
     void Complete(CURL* easy, CURLcode result);
+    // `reason` says what went wrong without the URL (empty on success); the error adds the URL.
     void Finish(const std::shared_ptr<HttpRequestState>& state, HttpOutcome outcome, long status,
-                std::string body, std::string error, bool deliver);
+                std::string body, std::string reason, bool deliver);
     [[nodiscard]] std::string ProtocolsFor(const std::string& scheme) const;
 };
 
@@ -203,16 +250,15 @@ std::string HttpClient::Impl::ProtocolsFor(const std::string& scheme) const {
 void HttpClient::Impl::Begin(std::shared_ptr<HttpRequestState> state) {
     const std::string scheme = SchemeOf(state->url);
     if (scheme.empty()) {
-        Finish(state, HttpOutcome::ConnectionError, 0, {}, "malformed URL: " + state->url, true);
+        Finish(state, HttpOutcome::ConnectionError, 0, {}, "malformed URL", true);
         return;
     }
     if (scheme != "https" && scheme != "http") {
-        Finish(state, HttpOutcome::ConnectionError, 0, {}, "unsupported URL scheme: " + state->url, true);
+        Finish(state, HttpOutcome::ConnectionError, 0, {}, "unsupported URL scheme", true);
         return;
     }
     if (scheme == "http" && settings.httpsOnly) {
-        Finish(state, HttpOutcome::ConnectionError, 0, {}, "plain http refused (https only): " + state->url,
-               true);
+        Finish(state, HttpOutcome::ConnectionError, 0, {}, "plain http refused (https only)", true);
         return;
     }
 
@@ -276,39 +322,44 @@ void HttpClient::Impl::Complete(CURL* easy, CURLcode result) {
 
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    std::string detail = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result);
+    long osErrno = 0;
+    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+    const std::string detail = WithoutUrl(
+        transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result), transfer->state->url);
     curl_easy_cleanup(easy);
     transfer->easy = nullptr;
 
-    const std::string& url = transfer->state->url;
     if (transfer->oversized || result == CURLE_FILESIZE_EXCEEDED) {
         Finish(transfer->state, HttpOutcome::DataProcessingError, status, {},
-               "body larger than " + std::to_string(settings.maxBodyBytes) + " bytes: " + url, true);
+               "body larger than " + std::to_string(settings.maxBodyBytes) + " bytes", true);
     } else if (result == CURLE_OK) {
         if (status >= 200 && status < 300) {
             Finish(transfer->state, HttpOutcome::Success, status, std::move(transfer->body), {}, true);
         } else {
             Finish(transfer->state, HttpOutcome::ProtocolError, status, std::move(transfer->body),
-                   "HTTP status " + std::to_string(status) + ": " + url, true);
+                   "HTTP status " + std::to_string(status), true);
         }
     } else if (result == CURLE_TOO_MANY_REDIRECTS ||
                (result == CURLE_UNSUPPORTED_PROTOCOL && status >= 300)) {
         // The server answered, with a redirect the client will not follow.
-        Finish(transfer->state, HttpOutcome::ProtocolError, status, {},
-               "redirect refused (" + detail + "): " + url, true);
+        Finish(transfer->state, HttpOutcome::ProtocolError, status, {}, "redirect refused (" + detail + ")",
+               true);
     } else if (result == CURLE_BAD_CONTENT_ENCODING) {
-        Finish(transfer->state, HttpOutcome::DataProcessingError, status, {}, detail + ": " + url, true);
+        Finish(transfer->state, HttpOutcome::DataProcessingError, status, {},
+               "bad content encoding (" + detail + ")", true);
     } else {
-        Finish(transfer->state, HttpOutcome::ConnectionError, status, {}, detail + ": " + url, true);
+        Finish(transfer->state, HttpOutcome::ConnectionError, status, {},
+               ConnectionFailure(result, osErrno, detail), true);
     }
 }
 
 void HttpClient::Impl::Finish(const std::shared_ptr<HttpRequestState>& state, HttpOutcome outcome,
-                              long status, std::string body, std::string error, bool deliver) {
+                              long status, std::string body, std::string reason, bool deliver) {
     state->outcome = outcome;
     state->status = status;
     state->body = std::move(body);
-    state->error = std::move(error);
+    state->error = reason.empty() ? std::string() : reason + ": " + state->url;
+    state->reason = std::move(reason);
     state->progress.store(1.0f, std::memory_order_relaxed);
     // The callback leaves the shared state before `done` is published, so whatever it holds is
     // released where it runs, on the main thread.

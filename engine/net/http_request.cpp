@@ -48,6 +48,9 @@ const std::string& HttpRequest::Body() const {
 const std::string& HttpRequest::Error() const {
     return IsDone() ? state_->error : kEmpty;
 }
+const std::string& HttpRequest::Reason() const {
+    return IsDone() ? state_->reason : kEmpty;
+}
 const std::string& HttpRequest::Url() const {
     return state_ ? state_->url : kEmpty;
 }

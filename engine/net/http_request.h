@@ -39,8 +39,12 @@ class HttpRequest {
     [[nodiscard]] long Status() const;
     // The body bytes; empty after a connection or data-processing error.
     [[nodiscard]] const std::string& Body() const;
-    // What went wrong, for the log; empty on success.
+    // What went wrong, with the URL; empty on success.
     [[nodiscard]] const std::string& Error() const;
+    // What went wrong without the URL, fit for a log line that must not show the query: "HTTP status
+    // 404", "timed out", "connection refused", "host name not found", "TLS failure: ...", "body
+    // larger than N bytes", ... Empty on success.
+    [[nodiscard]] const std::string& Reason() const;
     [[nodiscard]] const std::string& Url() const;
 
   private:

@@ -83,31 +83,45 @@ ModelConfigGameServer DefaultModelConfig(ConfigPlatform platform, const AdMobUni
     return config;
 }
 
-std::optional<ModelConfigGameServer> ParseModelConfig(std::string_view json) noexcept {
+std::optional<ModelConfigGameServer> ParseModelConfig(std::string_view json, std::string* whyNot) noexcept {
+    const auto refuse = [whyNot](const char* reason) -> std::optional<ModelConfigGameServer> {
+        if (whyNot) *whyNot = reason;
+        return std::nullopt;
+    };
     try {
-        const nlohmann::json document = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-        if (!document.is_object()) return std::nullopt;  // a parse failure is "discarded", not an object
+        if (json.size() > kMaxConfigDocumentBytes) return refuse("larger than 1 MiB");
+        nlohmann::json document;
+        try {
+            document = nlohmann::json::parse(json);
+        } catch (const nlohmann::json::parse_error& e) {
+            // The parser's own message quotes the text it stopped at; only the place is told.
+            if (whyNot) *whyNot = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
+            return std::nullopt;
+        } catch (const nlohmann::json::exception&) {
+            return refuse("not valid JSON (a number out of range)");
+        }
+        if (!document.is_object()) return refuse("not a JSON object");
         ModelConfigGameServer config;
         for (const FieldEntry& field : kFields) {
             const auto found = document.find(field.name);
             if (found == document.end()) continue;
             if (const auto* member = std::get_if<IntField>(&field.member)) {
                 const auto value = ToInt32(*found);
-                if (!value) return std::nullopt;
+                if (!value) return refuse("a number member is not a 32-bit integer");
                 config.** member = *value;
             } else {
                 const auto stringMember = std::get<StringField>(field.member);
                 if (found->is_string()) {
                     config.*stringMember = found->get<std::string>();
                 } else if (!found->is_null()) {
-                    return std::nullopt;
+                    return refuse("a text member is not a string");
                 }
             }
         }
         return config;
     } catch (...) {
         // Only running out of memory gets here; a document is never worth a crash.
-        return std::nullopt;
+        return refuse("out of memory");
     }
 }
 

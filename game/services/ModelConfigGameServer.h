@@ -56,8 +56,12 @@ struct AdMobUnitIds {
 // ignored and absent members leave their field zero or unset (the defaults are not merged in).
 // Integer fields take JSON numbers with an integral value that fits in 32 bits; string fields take
 // JSON strings, or null for unset. Anything else (not JSON, not an object, a member of the wrong
-// type, an integer out of range) gives no record. Never throws.
-[[nodiscard]] std::optional<ModelConfigGameServer> ParseModelConfig(std::string_view json) noexcept;
+// type, an integer out of range, a document over kMaxConfigDocumentBytes) gives no record, and
+// `whyNot`, when given, says which of these it was in words that quote nothing of the document.
+// Never throws.
+inline constexpr std::size_t kMaxConfigDocumentBytes = 1u << 20;
+[[nodiscard]] std::optional<ModelConfigGameServer> ParseModelConfig(std::string_view json,
+                                                                    std::string* whyNot = nullptr) noexcept;
 
 // The record as a JSON object (unset strings as null), for state dumps.
 [[nodiscard]] nlohmann::json ToJson(const ModelConfigGameServer& config);

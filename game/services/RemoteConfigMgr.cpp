@@ -64,28 +64,33 @@ void RemoteConfigMgr::UpdateConfig() {
 void RemoteConfigMgr::Download(std::string url, ModelConfigGameServer RemoteConfigMgr::*record,
                                void (PrefsMgr::*storeCopy)(const std::string&)) {
     std::string logged = LoggedUrl(url);
-    gameMgr->serverMgr->DownloadFromURL(std::move(url), [this, record, storeCopy, logged](
-                                                            HttpRequestCallback result,
-                                                            const std::string& text) {
-        // One line for each download that changes nothing, never with the document itself.
-        Log& log = gameMgr->world()->log();
-        if (result == HttpRequestCallback::Error) {
-            log.Write("Remote configuration: the download from " + logged + " failed; the record is kept");
-            return;
-        }
-        auto parsed = ParseModelConfig(text);
-        if (!parsed) {
-            log.Write("Remote configuration: the document from " + logged +
-                      " is not a configuration; the record is kept");
-            return;
-        }
-        if (text.find_first_not_of(" \t\r\n{}") == std::string::npos)
-            log.Write("Remote configuration: the document from " + logged +
-                      " has no members; every value is now zero");
-        // The record goes first and whole; the text is kept only once it is known to parse.
-        this->*record = std::move(*parsed);
-        (gameMgr->prefsMgr.get()->*storeCopy)(text);
-    });
+    // One line for each download that changes nothing, with its reason but never the query or the
+    // document itself.
+    auto failed = [this, logged](const std::string& reason) {
+        gameMgr->world()->log().Write("Remote configuration: the download from " + logged + " failed (" +
+                                      (reason.empty() ? std::string("no reason given") : reason) +
+                                      "); the record is kept");
+    };
+    gameMgr->serverMgr->DownloadFromURL(
+        std::move(url),
+        [this, record, storeCopy, logged](HttpRequestCallback result, const std::string& text) {
+            if (result == HttpRequestCallback::Error) return;  // logged by the failure callback
+            Log& log = gameMgr->world()->log();
+            std::string whyNot;
+            auto parsed = ParseModelConfig(text, &whyNot);
+            if (!parsed) {
+                log.Write("Remote configuration: the document from " + logged + " is not a configuration (" +
+                          whyNot + "); the record is kept");
+                return;
+            }
+            if (text.find_first_not_of(" \t\r\n{}") == std::string::npos)
+                log.Write("Remote configuration: the document from " + logged +
+                          " has no members; every value is now zero");
+            // The record goes first and whole; the text is kept only once it is known to parse.
+            this->*record = std::move(*parsed);
+            (gameMgr->prefsMgr.get()->*storeCopy)(text);
+        },
+        std::move(failed));
 }
 
 bool RemoteConfigMgr::IsUpdateNoticeDue() const {

@@ -24,23 +24,24 @@ HttpClient* ServerMgr::client() const {
     return world ? world->Service<HttpClient>() : nullptr;
 }
 
-void ServerMgr::DownloadFromURL(std::string url, DownloadCallback callback) {
-    gameMgr->StartCoroutine(IeDownload(std::move(url), std::move(callback)));
+void ServerMgr::DownloadFromURL(std::string url, DownloadCallback callback, FailureCallback onFailure) {
+    gameMgr->StartCoroutine(IeDownload(std::move(url), std::move(callback), std::move(onFailure)));
 }
 
-Routine ServerMgr::IeDownload(std::string url, DownloadCallback callback) {
+Routine ServerMgr::IeDownload(std::string url, DownloadCallback callback, FailureCallback onFailure) {
     HttpClient* http = client();
     if (!http) {
+        if (onFailure) onFailure("no HTTP client");
         if (callback) callback(HttpRequestCallback::Error, "");
         co_return;
     }
     const HttpRequest request = http->Get(std::move(url));
     while (!request.IsDone()) co_await NextFrame{};
-    if (!callback) co_return;
     if (ResultOf(request) == HttpRequestCallback::Success) {
-        callback(HttpRequestCallback::Success, request.Body());
+        if (callback) callback(HttpRequestCallback::Success, request.Body());
     } else {
-        callback(HttpRequestCallback::Error, "");
+        if (onFailure) onFailure(request.Reason());
+        if (callback) callback(HttpRequestCallback::Error, "");
     }
 }
 

@@ -26,6 +26,9 @@ class ServerMgr {
     using RequestCallback = std::function<void(const HttpRequest&)>;
     using ProgressCallback = std::function<void(float)>;
     using ImageCallback = std::function<void(const HttpRequest&, HttpRequestCallback)>;
+    // Told why a download failed, just before its callback hears Error: the HTTP status, a
+    // time-out, a refused connection, ... (HttpRequest::Reason), never the URL or the body.
+    using FailureCallback = std::function<void(const std::string& reason)>;
 
     // The requests go through the world's HttpClient service; the routines run on `_gameMgr`.
     explicit ServerMgr(GameMgr* _gameMgr);
@@ -33,9 +36,11 @@ class ServerMgr {
     GameMgr* gameMgr;
 
     // Starts IeDownload on the game manager.
-    void DownloadFromURL(std::string url, DownloadCallback callback);
-    // GET `url`; then callback(Success, body) for a whole 2xx answer, else callback(Error, "").
-    [[nodiscard]] Routine IeDownload(std::string url, DownloadCallback callback);
+    void DownloadFromURL(std::string url, DownloadCallback callback, FailureCallback onFailure = {});
+    // GET `url`; then callback(Success, body) for a whole 2xx answer, else onFailure(reason) if given
+    // and callback(Error, "").
+    [[nodiscard]] Routine IeDownload(std::string url, DownloadCallback callback,
+                                     FailureCallback onFailure = {});
     // POST the form to `url`; callback(Error) when no answer came or it was an error status, else
     // callback(Success). The caller starts the routine.
     [[nodiscard]] Routine IeUpload(std::string url, WWWForm data, UploadCallback callback);

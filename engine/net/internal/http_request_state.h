@@ -22,6 +22,7 @@ struct HttpRequestState {
     long status = 0;
     std::string body;
     std::string error;
+    std::string reason;
 };
 
 }  // namespace velmora

@@ -96,24 +96,32 @@ TEST_F(RemoteConfigMgrTest, AFailedDownloadLeavesTheRecordAndTheStoredCopyAsThey
     struct Case {
         const char* name;
         std::string path;
+        const char* reason;  // in the log line of each of the two downloads
         bool trustServer = true;
+        bool closedPort = false;  // the host names a port nobody listens on
     };
     const std::vector<Case> cases = {
-        {"status 404", DocPath(kGoodDocument, "&status=404")},
-        {"time-out", DocPath(kGoodDocument, "&delay=4000")},
+        {"status 404", DocPath(kGoodDocument, "&status=404"), "failed (HTTP status 404)"},
+        {"time-out", DocPath(kGoodDocument, "&delay=4000"), "failed (timed out)"},
         {"truncated body",
-         DocPath(kGoodDocument + "          ", "&cut=" + std::to_string(kGoodDocument.size()))},
-        {"not an object", DocPath("[" + kGoodDocument + "]")},
-        {"wrong-typed member", DocPath(R"({"inter_delay":"7","admob_show_inter":0})")},
-        {"oversized body", DocPath(padded)},
-        {"untrusted certificate", DocPath(kGoodDocument), false},
+         DocPath(kGoodDocument + "          ", "&cut=" + std::to_string(kGoodDocument.size())),
+         "failed (the body was cut off)"},
+        {"not an object", DocPath("[" + kGoodDocument + "]"), "is not a configuration (not a JSON object)"},
+        {"not JSON", DocPath("{\"inter_delay\": 7,"), "is not a configuration (not valid JSON (at byte "},
+        {"wrong-typed member", DocPath(R"({"inter_delay":"7","admob_show_inter":0})"),
+         "is not a configuration (a number member is not a 32-bit integer)"},
+        {"oversized body", DocPath(padded), "failed (body larger than 4096 bytes)"},
+        {"untrusted certificate", DocPath(kGoodDocument), "failed (TLS failure (", false},
+        {"connection refused", DocPath(kGoodDocument), "failed (connection refused)", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto store = KeyValueStore::OpenInMemory();
         ASSERT_TRUE(store->SetString("android_config", kStoredDocument));
         ASSERT_TRUE(store->SetString("ios_config", kStoredDocument));
-        NetworkedGameMgr game(TestClientSettings(c.trustServer), SettingsFor(c.path, c.path), *store);
+        GameSettings settings = SettingsFor(c.path, c.path);
+        if (c.closedPort) settings.configHost = "127.0.0.1:1";
+        NetworkedGameMgr game(TestClientSettings(c.trustServer), settings, *store);
         RemoteConfigMgr& config = *game.gameMgr->remoteConfigMgr;
         config.LoadDefaultConfig();
         ASSERT_EQ(config.Android_config, *ParseModelConfig(kStoredDocument));
@@ -125,14 +133,17 @@ TEST_F(RemoteConfigMgrTest, AFailedDownloadLeavesTheRecordAndTheStoredCopyAsThey
         EXPECT_EQ(config.Ios_config, *ParseModelConfig(kStoredDocument));
         EXPECT_EQ(store->GetString("android_config"), kStoredDocument);
         EXPECT_EQ(store->GetString("ios_config"), kStoredDocument);
-        // One line for each of the two downloads, naming the path but neither query nor body.
+        // One line for each of the two downloads, naming the path and the reason but neither query
+        // nor body.
         int lines = 0;
         for (const std::string& line : game.world.log().Lines()) {
             if (line.find("Remote configuration") == std::string::npos) continue;
             ++lines;
             EXPECT_NE(line.find("/doc"), std::string::npos) << line;
+            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
             EXPECT_EQ(line.find('?'), std::string::npos) << line;
             EXPECT_EQ(line.find("inter_delay"), std::string::npos) << line;
+            EXPECT_EQ(line.find("body="), std::string::npos) << line;
         }
         EXPECT_EQ(lines, 2);
     }
