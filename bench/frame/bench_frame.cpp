@@ -2,7 +2,8 @@
 // held on the planet while a meteorite shower, an electric bomb and small rockets are deployed again
 // and again; the three laser ships; the dragon and the worm in flight beside the held laser; all
 // fifteen weapons at once. Prints median and p99 per frame, and the pool sizes and memory after the
-// run, so growth over thousands of frames shows.
+// run, so growth over thousands of frames shows. With VELMORA_BENCH_SLOW set, the all-weapons case
+// also lists every frame slower than kSlowFrameMs with its phases, to show where a spike comes from.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -178,6 +179,7 @@ void BM_FrameCreatures(benchmark::State& state) {
 // routines and tweens), hulls (late updates and the hull rebuild) and render (the scene's submission;
 // the null renderer draws nothing). Reported as the mean and p99 of each share.
 struct PhaseClock {
+    static constexpr double kSlowFrameMs = 3.5;
     static constexpr const char* kNames[] = {"input", "physics", "behaviours", "hulls", "render"};
     static constexpr int kCount = 5;
     std::chrono::steady_clock::time_point last;
@@ -205,7 +207,7 @@ struct PhaseClock {
             for (std::size_t f = 0; f < ms[0].size(); ++f) {
                 double total = 0;
                 for (int i = 0; i < kCount; ++i) total += ms[i][f];
-                if (total < 3.5) continue;
+                if (total < kSlowFrameMs) continue;
                 std::fprintf(stderr, "slow %zu %.2f:", f, total);
                 for (int i = 0; i < kCount; ++i) std::fprintf(stderr, " %s %.2f", kNames[i], ms[i][f]);
                 std::fprintf(stderr, "\n");
