@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/net/net.h"
-#include "tests/net/TestHttpsServer.h"
+#include "tests/net/test_https_server.h"
 
 namespace velmora {
 
