@@ -37,8 +37,8 @@ Routine ServerMgr::IeDownload(std::string url, DownloadCallback callback) {
     const HttpRequest request = http->Get(std::move(url));
     while (!request.IsDone()) co_await NextFrame{};
     if (!callback) co_return;
-    if (ResultOf(request) == HttpRequestCallback::Success) {
-        callback(HttpRequestCallback::Success, request.Body());
+    if (Result<HttpResponse> response = request.Response(); response.Ok()) {
+        callback(HttpRequestCallback::Success, response.Value().body);
     } else {
         callback(HttpRequestCallback::Error, "");
     }

@@ -186,9 +186,9 @@ TEST_F(RemoteConfigMgrTest, TheStoredDocumentIsInForceAtTheNextStart) {
     fs::create_directories(profile);
     {
         auto store = KeyValueStore::Open(profile / "prefs.sqlite");
-        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store.Ok()) << store.Error().What();
         NetworkedGameMgr game(TestClientSettings(), SettingsFor(DocPath(kGoodDocument), "/doc?status=404"),
-                              *store);
+                              *store.Value());
         game.gameMgr->remoteConfigMgr->LoadDefaultConfig();
         game.gameMgr->remoteConfigMgr->UpdateConfig();
         ASSERT_TRUE(game.StepUntilIdle());
