@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -181,7 +182,9 @@ TEST_F(RemoteConfigMgrTest, TheUpdateNoticeIsDueForAnAdsNoticeOrANewerVersion) {
 // The document downloaded in one session is the record in force at the next start of the real
 // game, before (and without) any network.
 TEST_F(RemoteConfigMgrTest, TheStoredDocumentIsInForceAtTheNextStart) {
-    const fs::path profile = fs::path(::testing::TempDir()) / "remoteconfig_next_start";
+    // Of this process alone: other runs of the suite may share the temporary folder.
+    const fs::path profile =
+        fs::path(::testing::TempDir()) / ("remoteconfig_next_start_" + std::to_string(::getpid()));
     fs::remove_all(profile);
     fs::create_directories(profile);
     {
