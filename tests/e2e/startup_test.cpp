@@ -174,6 +174,9 @@ TEST(StartupTest, CommandLineFlagsAreReadAndABadOneIsNamed) {
         {{"--bogus", "--frames", "x"}, "unknown flag --bogus"},
         {{"--out", "a.png"}, "--out goes with --render-model"},
         {{"--render-model", "Weapons/Bigrocket"}, "--render-model needs --out NAME.png"},
+        {{"--render-list", "list.txt"}, "--render-list needs --out-dir DIR"},
+        {{"--render-list", "list.txt", "--out-dir", "d", "--render-model", "M", "--out", "m.png"},
+         "--render-list and --render-model do not mix"},
     };
     for (const Case& c : cases) {
         const Result<Options> parsed = ParseOptions(c.args);
