@@ -65,6 +65,8 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
+    // The renderer reports to the world's log, which goes with the world.
+    if (renderer_) renderer_->SetLog(nullptr);
     // Scene objects go first: their handlers may still reach the services below.
     world_.reset();
     sceneRenderer_.reset();
@@ -98,6 +100,7 @@ bool GameApp::OpenDisplay() {
         if (!window_ && options_.frames < 0) return false;
     }
     if (!renderer_) renderer_ = CreateNullRenderer();
+    renderer_->SetLog(&world_->log());
     if (window_) {
         options_.windowWidth = window_->Width();
         options_.windowHeight = window_->Height();
@@ -121,9 +124,12 @@ bool GameApp::Init() {
 
     fs::path profile =
         options_.profileDir.empty() ? DefaultPlayerDataDirectory() : fs::path(options_.profileDir);
-    store_ =
+    auto opened =
         KeyValueStore::Open(profile / "prefs.sqlite", [&w](std::string_view line) { w.log().Write(line); });
-    if (!store_) {
+    if (opened.Ok()) {
+        store_ = std::move(opened).Value();
+    } else {
+        w.log().Write(opened.Error().What());
         w.log().Write("The player's store cannot be kept in " + profile.string() +
                       "; this run will not remember anything.");
         store_ = KeyValueStore::OpenInMemory();

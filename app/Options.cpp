@@ -23,14 +23,14 @@ bool ParseNumber(const std::string& s, T& out) {
 }
 }  // namespace
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args) {
-    ParsedOptions r;
-    Options& o = r.options;
-    for (size_t i = 0; i < args.size(); ++i) {
+Result<Options> ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    std::string error;
+    for (size_t i = 0; i < args.size() && error.empty(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
-                r.error = a + " needs a value";
+                error = a + " needs a value";
                 return false;
             }
             out = args[++i];
@@ -44,38 +44,36 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
-            if (!value(v)) return r;
-            if (!ParseNumber(v, o.frames) || o.frames < 0)
-                r.error = "--frames needs a number of frames, not " + v;
+            if (value(v) && (!ParseNumber(v, o.frames) || o.frames < 0))
+                error = "--frames needs a number of frames, not " + v;
         } else if (a == "--seed") {
-            if (!value(v)) return r;
-            if (!ParseNumber(v, o.seed)) r.error = "--seed needs a whole number, not " + v;
+            if (value(v) && !ParseNumber(v, o.seed)) error = "--seed needs a whole number, not " + v;
         } else if (a == "--data") {
-            if (!value(o.dataDir)) return r;
+            value(o.dataDir);
         } else if (a == "--profile") {
-            if (!value(o.profileDir)) return r;
+            value(o.profileDir);
         } else if (a == "--dump-state") {
-            if (!value(o.dumpState)) return r;
+            value(o.dumpState);
         } else if (a == "--replay") {
-            if (!value(o.replay)) return r;
+            value(o.replay);
         } else if (a == "--record") {
-            if (!value(o.record)) return r;
+            value(o.record);
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return r;
+            value(o.screenshot);
         } else if (a == "--set") {
-            if (!value(v)) return r;
+            if (!value(v)) continue;
             if (v.find('=') == std::string::npos || v.front() == '=')
-                r.error = "--set needs KEY=VALUE, not " + v;
+                error = "--set needs KEY=VALUE, not " + v;
             else
                 o.settingOverrides.push_back(v);
         } else if (a == "--window") {
-            if (!value(v)) return r;
+            if (!value(v)) continue;
             auto x = v.find('x');
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.windowWidth) ||
                 !ParseNumber(v.substr(x + 1), o.windowHeight) || o.windowWidth <= 0 || o.windowHeight <= 0)
-                r.error = "--window needs WIDTHxHEIGHT, not " + v;
+                error = "--window needs WIDTHxHEIGHT, not " + v;
         } else if (a == "--network") {
-            if (!value(v)) return r;
+            if (!value(v)) continue;
             if (v == "auto")
                 o.network.reset();
             else if (v == "none")
@@ -83,31 +81,33 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             else if (v == "local")
                 o.network = NetworkReachability::ReachableViaLocalAreaNetwork;
             else
-                r.error = "--network needs auto, none or local, not " + v;
+                error = "--network needs auto, none or local, not " + v;
         } else if (a == "--render-model") {
-            if (!value(o.renderModel)) return r;
+            value(o.renderModel);
         } else if (a == "--render-list") {
-            if (!value(o.renderList)) return r;
+            value(o.renderList);
         } else if (a == "--out-dir") {
-            if (!value(o.renderOutDir)) return r;
+            value(o.renderOutDir);
         } else if (a == "--out") {
-            if (!value(o.renderOut)) return r;
+            value(o.renderOut);
         } else if (a == "--size") {
-            if (!value(v)) return r;
-            if (!ParseNumber(v, o.renderSize) || o.renderSize < 1 || o.renderSize > 4096)
-                r.error = "--size needs a number of pixels from 1 to 4096, not " + v;
+            if (value(v) && (!ParseNumber(v, o.renderSize) || o.renderSize < 1 || o.renderSize > 4096))
+                error = "--size needs a number of pixels from 1 to 4096, not " + v;
         } else {
-            r.error = "unknown flag " + a;
+            error = "unknown flag " + a;
         }
-        if (!r.error.empty()) return r;
     }
-    if (!o.renderModel.empty() && o.renderOut.empty()) r.error = "--render-model needs --out NAME.png";
-    if (o.renderModel.empty() && !o.renderOut.empty()) r.error = "--out goes with --render-model";
-    if (!o.renderList.empty() && o.renderOutDir.empty()) r.error = "--render-list needs --out-dir DIR";
-    if (o.renderList.empty() && !o.renderOutDir.empty()) r.error = "--out-dir goes with --render-list";
-    if (!o.renderList.empty() && !o.renderModel.empty())
-        r.error = "--render-list and --render-model do not mix";
-    return r;
+    // The first problem found is the one reported.
+    const auto problem = [&error](bool bad, const char* what) {
+        if (bad && error.empty()) error = what;
+    };
+    problem(!o.renderModel.empty() && o.renderOut.empty(), "--render-model needs --out NAME.png");
+    problem(o.renderModel.empty() && !o.renderOut.empty(), "--out goes with --render-model");
+    problem(!o.renderList.empty() && o.renderOutDir.empty(), "--render-list needs --out-dir DIR");
+    problem(o.renderList.empty() && !o.renderOutDir.empty(), "--out-dir goes with --render-list");
+    problem(!o.renderList.empty() && !o.renderModel.empty(), "--render-list and --render-model do not mix");
+    if (!error.empty()) return Result<Options>::Fail(std::move(error));
+    return o;
 }
 
 }  // namespace velmora

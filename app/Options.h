@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/network_reachability.h"
+#include "engine/core/result.h"
 
 namespace velmora {
 
@@ -41,12 +42,9 @@ struct Options {
     [[nodiscard]] bool Renders() const { return !renderModel.empty() || !renderList.empty(); }
 };
 
-// Parses argv; a bad flag gives an error message instead.
-struct ParsedOptions {
-    Options options;
-    std::string error;
-};
-[[nodiscard]] ParsedOptions ParseOptions(const std::vector<std::string>& args);
+// Parses argv (without the program's name). A bad flag fails with a message naming it ("--frames
+// needs a number of frames, not x", "unknown flag --x").
+[[nodiscard]] Result<Options> ParseOptions(const std::vector<std::string>& args);
 [[nodiscard]] const char* UsageText();
 
 }  // namespace velmora

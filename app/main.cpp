@@ -25,16 +25,17 @@ std::string DefaultDataDir(const char* argv0) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    velmora::ParsedOptions parsed = velmora::ParseOptions(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "velmora: %s\n%s", parsed.error.c_str(), velmora::UsageText());
+    velmora::Result<velmora::Options> parsed = velmora::ParseOptions(args);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "velmora: %s\n%s", parsed.Error().What().c_str(), velmora::UsageText());
         return 2;
     }
-    if (parsed.options.help) {
+    velmora::Options& options = parsed.Value();
+    if (options.help) {
         std::fputs(velmora::UsageText(), stdout);
         return 0;
     }
-    if (parsed.options.dataDir.empty()) parsed.options.dataDir = DefaultDataDir(argv[0]);
-    velmora::GameApp app(parsed.options);
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir(argv[0]);
+    velmora::GameApp app(options);
     return app.Run();
 }

@@ -155,7 +155,7 @@ void AdOverlay::UpdateFullScreen(bool video, float progress, float secondsLeft, 
         closeButton_->SetActive(true);
         if (!closeText_) {
             closeText_ = Text("txt_ad_close", closeButton_, 40.0f, kBackdrop);
-            closeText_->text = "X";
+            closeText_->text = std::string(1, 'X');
         }
         const Vector2 size = ScreenSize();
         // Texts are placed by their baseline; a third of the line lower looks centred.

@@ -4,6 +4,7 @@
 
 #include "engine/assets/json_file.h"
 #include "engine/core/bounded_file.h"
+#include "engine/core/check.h"
 
 namespace velmora {
 
@@ -45,8 +46,10 @@ void Resources::RegisterLoader(std::type_index type, std::vector<std::string> ex
 std::shared_ptr<void> Resources::LoadAsset(std::type_index type, const std::string& path) {
     auto key = std::make_pair(type, path);
     if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    // Every asset type the game loads has its loader registered at start-up: one without is a fault,
+    // unlike a file that is not there.
     auto lit = loaders_.find(type);
-    if (lit == loaders_.end()) return nullptr;
+    VELMORA_CHECK(world_.log(), lit != loaders_.end(), nullptr);
     auto file = Locate(path, lit->second.extensions);
     if (!file) return nullptr;
     auto asset = lit->second.loader(*this, *file, path);

@@ -43,7 +43,8 @@ class Resources : public AssetResolver {
     // The text of a text resource (.csv, .txt, .json or no extension), or nullopt.
     [[nodiscard]] std::optional<std::string> LoadText(const std::string& path) const;
 
-    // Other asset kinds come from loaders the areas register for their type.
+    // Other asset kinds come from loaders the areas register for their type. A missing file gives
+    // null; so does a type with no loader, which is a fault and a failed check in the log.
     using Loader = std::function<std::shared_ptr<void>(Resources&, const std::filesystem::path& file,
                                                        const std::string& path)>;
     void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);

@@ -175,7 +175,6 @@ class World {
     bool quitRequested_ = false;
     int exitCode_ = 0;
     std::string sceneLoadError_;
-    int adopting_ = 0;
 
   public:
     static constexpr int kPersistentScene = -1;

@@ -87,7 +87,7 @@ ReplayScript ReplayScript::Parse(std::string_view text, std::string_view fileNam
         ReplayEntry entry;
         std::string_view timeWord = NextWord(rest);
         if (!ParseNumber(timeWord, entry.seconds))
-            fail("'" + std::string(timeWord) + "' is not a time in seconds");
+            fail(std::string(1, '\'').append(timeWord).append("' is not a time in seconds"));
         if (entry.seconds < 0) fail("time " + std::string(timeWord) + " is before the start of the run");
         if (!entries.empty() && entry.seconds < entries.back().seconds)
             fail("time " + std::string(timeWord) + " is earlier than the line before");

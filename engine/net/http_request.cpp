@@ -42,11 +42,13 @@ HttpOutcome HttpRequest::Outcome() const {
 long HttpRequest::Status() const {
     return IsDone() ? state_->status : 0;
 }
-const std::string& HttpRequest::Body() const {
-    return IsDone() ? state_->body : kEmpty;
-}
-const std::string& HttpRequest::Error() const {
-    return IsDone() ? state_->error : kEmpty;
+Result<HttpResponse> HttpRequest::Response() const {
+    if (!state_) return Result<HttpResponse>::Fail("no request");
+    if (!IsDone()) return Result<HttpResponse>::Fail("still in progress: " + state_->url);
+    if (state_->outcome != HttpOutcome::Success)
+        return Result<HttpResponse>::Fail(std::string(HttpOutcomeName(state_->outcome)) + ": " +
+                                          state_->error);
+    return HttpResponse{state_->status, state_->body};
 }
 const std::string& HttpRequest::Reason() const {
     return IsDone() ? state_->reason : kEmpty;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace velmora {
 
 enum class HttpOutcome {
@@ -22,10 +24,16 @@ struct FormField {
     std::string value;
 };
 
+// A whole 2xx answer.
+struct HttpResponse {
+    long status = 0;
+    std::string body;
+};
+
 struct HttpRequestState;  // shared by a request's handles and the worker
 
 // A handle on one request; copies share it. Until IsDone() the outcome reads InProgress and the
-// status, body and error are empty; once done nothing changes any more.
+// status is 0; once done nothing changes any more.
 class HttpRequest {
   public:
     HttpRequest() = default;  // a handle on no request: never done
@@ -37,10 +45,10 @@ class HttpRequest {
     [[nodiscard]] HttpOutcome Outcome() const;
     // The last HTTP status received (0 when no answer came).
     [[nodiscard]] long Status() const;
-    // The body bytes; empty after a connection or data-processing error.
-    [[nodiscard]] const std::string& Body() const;
-    // What went wrong, with the URL; empty on success.
-    [[nodiscard]] const std::string& Error() const;
+    // The answer of a request that ended in Success. Otherwise (failed, still in progress or no
+    // request) an error saying what went wrong and naming the URL, e.g. "ProtocolError: HTTP status
+    // 404: https://host/doc"; the body of an error answer is not handed on.
+    [[nodiscard]] Result<HttpResponse> Response() const;
     // What went wrong without the URL, fit for a log line that must not show the query: "HTTP status
     // 404", "timed out", "connection refused", "host name not found", "TLS failure: ...", "body
     // larger than N bytes", ... Empty on success.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/check.h"
 #include "engine/render/image_io.h"
 #include "engine/render/internal/frame_packet.h"
 
@@ -267,7 +268,7 @@ void Renderer::BeginFrame(const FrameDesc& frame) {
 }
 
 void Renderer::Submit(const DrawItem& item) {
-    if (!inFrame_) return;
+    VELMORA_CHECK(log_, inFrame_);
     const MaterialData* m = materials_.Get(item.material);
     // Stale ids are dropped here so a destroyed resource can never reach the backend.
     if (!m || !meshes_.Contains(item.mesh) || m->shader == "Sky") return;
@@ -282,7 +283,8 @@ void Renderer::Submit(const DrawItem& item) {
 }
 
 void Renderer::Submit(const LineItem& line) {
-    if (!inFrame_ || line.points.size() < 2) return;
+    VELMORA_CHECK(log_, inFrame_);
+    if (line.points.size() < 2) return;
     glm::vec3 centre(0.0f);
     for (const glm::vec3& p : line.points) centre += p;
     centre /= static_cast<float>(line.points.size());
@@ -298,7 +300,8 @@ void Renderer::Submit(const LineItem& line) {
 }
 
 void Renderer::Submit(const ParticleItem& particles) {
-    if (!inFrame_ || particles.billboards.empty()) return;
+    VELMORA_CHECK(log_, inFrame_);
+    if (particles.billboards.empty()) return;
     glm::vec3 centre(0.0f);
     for (const Billboard& b : particles.billboards) centre += b.position;
     centre /= static_cast<float>(particles.billboards.size());
@@ -314,20 +317,21 @@ void Renderer::Submit(const ParticleItem& particles) {
 }
 
 void Renderer::Submit(const ScreenQuad& quad) {
-    if (!inFrame_) return;
+    VELMORA_CHECK(log_, inFrame_);
     frame_->overlay.push_back({false, static_cast<std::uint32_t>(frame_->quads.size())});
     frame_->quads.push_back(quad);
     if (!textures_.Contains(quad.texture)) frame_->quads.back().texture = {};
 }
 
 void Renderer::Submit(const TextItem& text) {
-    if (!inFrame_ || text.text.empty()) return;
+    VELMORA_CHECK(log_, inFrame_);
+    if (text.text.empty()) return;
     frame_->overlay.push_back({true, static_cast<std::uint32_t>(frame_->texts.size())});
     frame_->texts.push_back(text);
 }
 
 void Renderer::EndFrame() {
-    if (!inFrame_) return;
+    VELMORA_CHECK(log_, inFrame_);
     inFrame_ = false;
     std::stable_sort(frame_->order.begin(), frame_->order.end(),
                      [](const QueuedItem& a, const QueuedItem& b) {

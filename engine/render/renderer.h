@@ -23,6 +23,7 @@
 
 namespace velmora {
 
+class Log;
 struct FramePacket;
 
 struct MeshInfo {
@@ -40,6 +41,10 @@ class Renderer {
     virtual ~Renderer();
 
     [[nodiscard]] virtual bool IsNull() const = 0;
+    // Where the renderer and its backend report faults (a failed check, text that cannot be
+    // drawn): the world's log in the game. With none (the default) they go to standard error. The
+    // log must outlive the renderer or be unset first.
+    void SetLog(Log* log) { log_ = log; }
 
     // Meshes. Updating in place keeps the id (the voxel hull rewrites its chunks often).
     [[nodiscard]] Result<MeshId> CreateMesh(const MeshData& data);
@@ -130,6 +135,8 @@ class Renderer {
     [[nodiscard]] const MaterialData* FindMaterial(MaterialId id) const { return materials_.Get(id); }
     // Backends destroy their objects in their own destructors and call this first.
     void DestroyAllResources();
+    // The log set by SetLog, or null (checks then write to standard error).
+    [[nodiscard]] Log* faultLog() const { return log_; }
 
   private:
     struct TextureRecord {
@@ -149,6 +156,7 @@ class Renderer {
     bool inFrame_ = false;
     bool hasLastFrame_ = false;
     FrameStats stats_;
+    Log* log_ = nullptr;
 };
 
 // A renderer that keeps ids and properties but draws nothing.

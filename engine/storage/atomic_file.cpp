@@ -37,9 +37,13 @@ Result<std::size_t> WriteFileAtomically(const std::filesystem::path& path,
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // A name of our own in the same folder, so the rename never crosses file systems and two
     // writers never share a temporary.
-    const std::filesystem::path temp =
-        dir / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter.fetch_add(1)));
+    std::string name(1, '.');
+    name.append(path.filename().string())
+        .append(".tmp")
+        .append(std::to_string(::getpid()))
+        .append("-")
+        .append(std::to_string(counter.fetch_add(1)));
+    const std::filesystem::path temp = dir / name;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return FileError(path, "cannot create a file in " + dir.string(), errno);
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {

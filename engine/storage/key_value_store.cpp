@@ -251,7 +251,10 @@ KeyValueStore::~KeyValueStore() {
     if (impl_) impl_->Close();
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& path, StorageLog log) {
+Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem::path& path,
+                                                           StorageLog log) {
+    // A failure names the store's file and what could not be done with it.
+    const auto fail = [&path](std::string what) { return Error{path.string(), 0, std::move(what)}; };
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->log = std::move(log);
@@ -259,10 +262,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) {
-        impl->Log(where + ": cannot create the folder of the store: " + ec.message());
-        return nullptr;
-    }
+    if (ec) return fail("cannot create the folder of the store: " + ec.message());
 
     auto problem = impl->TryOpen(where);
     if (!problem) return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
@@ -274,19 +274,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
         const bool read = !impl->TryOpen(where, true) && impl->MoveToMemory();
         if (!read) {
             impl->Close();
-            if (auto memory = impl->TryOpen(":memory:")) {
-                impl->Log(where + ": cannot open the store: " + problem->message);
-                return nullptr;
-            }
+            if (auto memory = impl->TryOpen(":memory:"))
+                return fail("cannot open the store: " + problem->message);
         }
         impl->Log(where + ": the store cannot be " + (read ? "written" : "read") + " (" + problem->message +
                   "); it is left as it is and this run keeps its settings in memory");
         return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
     }
-    if (!problem->fileIsBad) {
-        impl->Log(where + ": cannot open the store: " + problem->message);
-        return nullptr;
-    }
+    if (!problem->fileIsBad) return fail("cannot open the store: " + problem->message);
 
     // Keep the bad file for a post-mortem (never over an earlier one) and start again; a leftover
     // journal would otherwise be rolled into the fresh store.
@@ -308,8 +303,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     problem = impl->TryOpen(where);
     if (!problem) return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
     impl->Close();
-    impl->Log(where + ": cannot create a fresh store: " + problem->message);
-    return nullptr;
+    return fail("cannot create a fresh store: " + problem->message);
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory(StorageLog log) {

@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace velmora {
 
 // One line of news from the store (a corrupt file put aside, a write that failed); the store goes
@@ -44,10 +46,10 @@ class KeyValueStore {
     // (or "<name>.corrupt.N", never over an earlier one) and replaced by a fresh, empty store. A
     // file that cannot be written (or read) is left untouched: its values are read if they can be,
     // into an in-memory store for the run, with one line through `log`. A store another process
-    // keeps locked is given up within a second. Returns null only when no store can be made there
-    // at all (an unwritable directory, a locked store), after saying why through `log`.
-    [[nodiscard]] static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& path,
-                                                             StorageLog log = {});
+    // keeps locked is given up within a second. Fails only when no store can be made there at all
+    // (an unwritable directory, a locked store); the error names the file and why.
+    [[nodiscard]] static Result<std::unique_ptr<KeyValueStore>> Open(const std::filesystem::path& path,
+                                                                     StorageLog log = {});
     // A store that forgets everything when closed: for headless tests and as a fallback.
     [[nodiscard]] static std::unique_ptr<KeyValueStore> OpenInMemory(StorageLog log = {});
 

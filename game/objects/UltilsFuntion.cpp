@@ -47,10 +47,12 @@ int UltilsFuntion::RandomIndex(Random& random, int count) {
 Result<Vector3> UltilsFuntion::ParseVector3(std::string_view text) {
     const bool bracketed = text.size() >= 2 && (text.front() == '(' || text.front() == '[') &&
                            (text.back() == ')' || text.back() == ']');
-    if (!bracketed) return Result<Vector3>::Fail("\"" + std::string(text) + "\" is not a bracketed vector");
+    if (!bracketed)
+        return Result<Vector3>::Fail(std::string(1, '"').append(text).append("\" is not a bracketed vector"));
     auto parts = Split(text.substr(1, text.size() - 2), ',');
     if (parts.size() != 3)
-        return Result<Vector3>::Fail("\"" + std::string(text) + "\" does not hold three numbers");
+        return Result<Vector3>::Fail(
+            std::string(1, '"').append(text).append("\" does not hold three numbers"));
     Vector3 v;
     try {
         for (int i = 0; i < 3; ++i) FieldTraits<float>::FromText(v[i], parts[static_cast<std::size_t>(i)]);

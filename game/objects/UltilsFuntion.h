@@ -104,7 +104,7 @@ struct UltilsFuntion {
     static Result<E> ParseEnum(std::string_view name) {
         for (auto& [value, member] : EnumNames<E>::values)
             if (EqualsIgnoreCase(name, member)) return value;
-        return Result<E>::Fail("\"" + std::string(name) + "\" is not a member name");
+        return Result<E>::Fail(std::string(1, '"').append(name).append("\" is not a member name"));
     }
     // A uniformly drawn member.
     template <NamedEnum E>

@@ -37,8 +37,8 @@ Routine ServerMgr::IeDownload(std::string url, DownloadCallback callback, Failur
     }
     const HttpRequest request = http->Get(std::move(url));
     while (!request.IsDone()) co_await NextFrame{};
-    if (ResultOf(request) == HttpRequestCallback::Success) {
-        if (callback) callback(HttpRequestCallback::Success, request.Body());
+    if (Result<HttpResponse> response = request.Response(); response.Ok()) {
+        if (callback) callback(HttpRequestCallback::Success, response.Value().body);
     } else {
         if (onFailure) onFailure(request.Reason());
         if (callback) callback(HttpRequestCallback::Error, "");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <fstream>
 
 #include "tests/e2e/game_run.h"
+#include "tests/support/png_pixels.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -11,31 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Png {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    // Pixel (x, y) with y from the top, as the image is stored.
-    [[nodiscard]] glm::ivec4 At(int x, int y) const {
-        const unsigned char* p = &px[static_cast<size_t>((y * w + x) * 4)];
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
-
-Png Load(const fs::path& file) {
-    Png png;
-    int n = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &png.w, &png.h, &n, 4);
-    if (data) {
-        png.px.assign(data, data + png.w * png.h * 4);
-        stbi_image_free(data);
-    }
-    return png;
-}
-
 // Runs the real game in a window drawn offscreen by Mesa and reads its last frame. The game runs as
 // its own process: the GL and sound drivers Mesa and SDL load and unload leave allocations behind
 // that the leak checker can no longer attribute, so leak checking stays with the headless tests.
-Png Screenshot(const fs::path& dir, const std::string& tag, int frames, const std::string& extra = "") {
+PngPixels Screenshot(const fs::path& dir, const std::string& tag, int frames, const std::string& extra = "") {
     fs::path png = dir / (tag + ".png");
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
                       std::string(VELMORA_GAME_EXE) + "' --fixed-step --frames " + std::to_string(frames) +
@@ -43,29 +22,29 @@ Png Screenshot(const fs::path& dir, const std::string& tag, int frames, const st
                       "' --screenshot '" + png.string() + "' > '" + (dir / (tag + ".log")).string() +
                       "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    return Load(png);
+    return ReadPngPixels(png);
 }
 
 TEST(RenderedGameTest, LoadingOverlayOverTheSkyThenThePlanetAtHome) {
     fs::path dir = TempDir("rendered");
-    Png loading = Screenshot(dir, "loading", 30);
+    PngPixels loading = Screenshot(dir, "loading", 30);
     ASSERT_EQ(loading.w, 720);
     ASSERT_EQ(loading.h, 1280);
     // The progress bar's filled part is orange; its empty part is faint.
-    glm::ivec4 filled = loading.At(160, 1024);
+    glm::ivec4 filled = loading.At(160, 255);
     EXPECT_GT(filled.r, 200);
     EXPECT_GT(filled.r, filled.b + 100);
     // Not an empty clear colour: the sky behind the overlay has stars and nebula.
     int lit = 0;
-    for (int y = 0; y < 1280; y += 8)
+    for (int y = 7; y < 1280; y += 8)
         for (int x = 0; x < 720; x += 8)
             if (loading.At(x, y).r + loading.At(x, y).g + loading.At(x, y).b > 90) ++lit;
     EXPECT_GT(lit, 40);
 
-    Png home = Screenshot(dir, "home", 220);
-    glm::ivec4 centre = home.At(360, 560);
+    PngPixels home = Screenshot(dir, "home", 220);
+    glm::ivec4 centre = home.At(360, 719);
     EXPECT_GT(centre.r + centre.g + centre.b, 120) << "the planet fills the middle of the screen";
-    glm::ivec4 overlay = home.At(160, 1024);
+    glm::ivec4 overlay = home.At(160, 255);
     EXPECT_LT(overlay.r - overlay.b, 100) << "the loading overlay has hidden itself";
 }
 
@@ -73,28 +52,29 @@ TEST(RenderedGameTest, LoadingOverlayOverTheSkyThenThePlanetAtHome) {
 // weapon bar stands along the bottom with the weapons' names written on it.
 TEST(RenderedGameTest, TheHomeScreenThenTheWeaponBarInPlay) {
     fs::path dir = TempDir("rendered_screens");
-    auto white = [](const Png& png, int x0, int y0, int x1, int y1) {
+    auto white = [](const PngPixels& png, int x0, int y0, int x1, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
                 if (glm::ivec4 c = png.At(x, y); c.r > 220 && c.g > 220 && c.b > 220) ++n;
         return n;
     };
-    Png home = Screenshot(dir, "home", 150, " --network none");
+    PngPixels home = Screenshot(dir, "home", 150, " --network none");
     ASSERT_EQ(home.w, 720);
-    glm::ivec4 button = home.At(240, 1180);
+    glm::ivec4 button = home.At(240, 99);
     EXPECT_GT(button.b, button.r + 80) << "the play button's blue";
-    EXPECT_GT(white(home, 300, 1120, 480, 1195), 300) << "its label";
+    EXPECT_GT(white(home, 300, 85, 480, 160), 300) << "its label";
 
     std::ofstream(dir / "play.txt") << "1.5 tap footer/bt_play\n";
-    Png play = Screenshot(dir, "play", 330, " --network none --replay '" + (dir / "play.txt").string() + "'");
+    PngPixels play =
+        Screenshot(dir, "play", 330, " --network none --replay '" + (dir / "play.txt").string() + "'");
     ASSERT_EQ(play.w, 720);
     int bluish = 0, total = 0;
-    for (int y = 1060; y < 1240; y += 6)
+    for (int y = 45; y <= 219; y += 6)
         for (int x = 20; x < 700; x += 6, ++total)
             if (glm::ivec4 c = play.At(x, y); c.b > c.r + 20) ++bluish;
     EXPECT_GT(bluish, total / 2) << "the weapon bar's panel";
-    EXPECT_GT(white(play, 10, 1100, 710, 1250), 400) << "the weapons' names";
+    EXPECT_GT(white(play, 10, 30, 710, 180), 400) << "the weapons' names";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Options.h"
 #include "engine/core/screen.h"
 #include "engine/net/net.h"
 #include "game/planet/PlanetMgr.h"
@@ -148,6 +149,40 @@ fs::path BrokenData(const std::string& tag, const std::string& file, const std::
     fs::copy(BuildData(), dir / "data", fs::copy_options::recursive);
     std::ofstream(dir / "data" / file) << text;
     return dir;
+}
+
+// The command line: flags are read into the options, and a bad one fails naming the flag.
+TEST(StartupTest, CommandLineFlagsAreReadAndABadOneIsNamed) {
+    const Result<Options> good = ParseOptions(
+        {"--headless", "--frames", "3", "--window", "100x200", "--set", "a=b", "--network", "none"});
+    ASSERT_TRUE(good.Ok()) << good.Error().What();
+    EXPECT_TRUE(good.Value().headless);
+    EXPECT_EQ(good.Value().frames, 3);
+    EXPECT_EQ(good.Value().windowWidth, 100);
+    EXPECT_EQ(good.Value().windowHeight, 200);
+    EXPECT_EQ(good.Value().settingOverrides, std::vector<std::string>{"a=b"});
+    EXPECT_EQ(good.Value().network, NetworkReachability::NotReachable);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", "x"}, "--frames needs a number of frames, not x"},
+        {{"--headless", "--seed"}, "--seed needs a value"},
+        {{"--window", "100"}, "--window needs WIDTHxHEIGHT, not 100"},
+        {{"--bogus", "--frames", "x"}, "unknown flag --bogus"},
+        {{"--out", "a.png"}, "--out goes with --render-model"},
+        {{"--render-model", "Weapons/Bigrocket"}, "--render-model needs --out NAME.png"},
+        {{"--render-list", "list.txt"}, "--render-list needs --out-dir DIR"},
+        {{"--render-list", "list.txt", "--out-dir", "d", "--render-model", "M", "--out", "m.png"},
+         "--render-list and --render-model do not mix"},
+    };
+    for (const Case& c : cases) {
+        const Result<Options> parsed = ParseOptions(c.args);
+        ASSERT_FALSE(parsed.Ok()) << c.error;
+        EXPECT_EQ(parsed.Error().What(), c.error);
+    }
 }
 
 TEST(StartupTest, BrokenDataEndsStartUpWithOneLineNamingTheFileAndANonZeroExit) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+
 namespace velmora {
 namespace {
 
@@ -18,6 +20,27 @@ TEST(RendererTest, StaleIdsAreDetectedAfterTheSlotIsReused) {
     EXPECT_EQ(r->GetMeshInfo(second)->triangleCount, 2u);
     EXPECT_TRUE(r->DestroyMesh(second));
     EXPECT_EQ(r->LiveResourceReport(), "");
+}
+
+// Drawing outside BeginFrame/EndFrame is the caller's fault: it is reported in the renderer's log
+// with the place of the check, and nothing of it reaches a frame.
+TEST(RendererTest, ASubmitOutsideAFrameIsReportedInTheLog) {
+    auto r = CreateNullRenderer();
+    Log log;
+    log.SetEcho(false);
+    r->SetLog(&log);
+    r->Submit(ScreenQuad{});
+    r->EndFrame();
+    const auto errors = log.Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& line : errors)
+        EXPECT_EQ(line.rfind("check failed: inFrame_ (engine/render/renderer.cpp:", 0), 0u) << line;
+    r->BeginFrame({});
+    r->Submit(ScreenQuad{});
+    r->EndFrame();
+    EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
+    EXPECT_EQ(r->LastFrameStats().screenItems, 1);
+    r->SetLog(nullptr);
 }
 
 TEST(RendererTest, ClonedMaterialsChangeIndependently) {

@@ -2,6 +2,7 @@
 // a body's colliders through the planet's own queries, along the body's motion of that step.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/bullet_world.h"
@@ -200,14 +201,19 @@ void PhysicsScene::ReportPlanetContacts(const BodyRecord& b, const std::vector<P
             const PlanetShape& shape = *p.record->planet;
             std::uint64_t key = PairKey(c->id, p.record->id);
             bool was = WasTouching(key);
-            std::optional<float> hit = sweptAbove ? stopped : std::nullopt;
-            if (!sweptAbove)
+            // The earliest time of impact along the move, when there is one.
+            std::optional<float> hit;
+            if (sweptAbove) {
+                hit = stopped;
+            } else {
+                float first = std::numeric_limits<float>::infinity();
                 for (const LocalProbe& probe : b.probes)
                     if (probe.collider == slot)
                         if (auto t = SweepSphere(shape, Place(probe, move.prePos, move.preRot),
-                                                 Place(probe, move.postPos, move.postRot), probe.radius);
-                            t && (!hit || *t < *hit))
-                            hit = t;
+                                                 Place(probe, move.postPos, move.postRot), probe.radius))
+                            first = std::min(first, *t);
+                if (first != std::numeric_limits<float>::infinity()) hit = first;
+            }
             float limit = hit ? kSkin : (was ? kHold : kSkin);
             std::vector<RawContact> contacts;
             bool touching = false;

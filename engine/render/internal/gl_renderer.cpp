@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/check.h"
 #include "engine/render/internal/frame_packet.h"
 #include "engine/render/internal/gl_shaders.h"
 #include "engine/render/internal/text_atlas.h"
@@ -101,6 +102,14 @@ void SetVertexLayout() {
 }  // namespace
 
 // ---- creation ----
+
+void GlRenderer::ReportTextError(const std::string& error) const {
+    const std::string line = "text cannot be drawn: " + error;
+    if (Log* l = faultLog())
+        l->Write(LogLevel::Error, line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 Result<std::unique_ptr<Renderer>> CreateGlRenderer(GlSurface& surface) {
     return GlRenderer::Create(surface);
@@ -554,10 +563,11 @@ void GlRenderer::BindMaterial(const Program& p, const MaterialData& m, bool part
 }
 
 void GlRenderer::DrawMesh(const FramePacket& frame, const DrawItem& item) {
+    // The server queues only live materials, and makes none of a shader without a program here.
     const MaterialData* m = FindMaterial(item.material);
-    if (!m) return;
+    VELMORA_CHECK(faultLog(), m != nullptr);
     const auto it = materialPrograms_.find(m->shader);
-    if (it == materialPrograms_.end()) return;
+    VELMORA_CHECK(faultLog(), it != materialPrograms_.end());
     const Program& p = it->second;
     const GlMesh& mesh = meshes_[item.mesh.index];
     const FrameDesc& f = frame.desc;
@@ -776,7 +786,7 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
             GLuint& atlasTexture = atlasTexture_[font];
             if (!atlas) atlas = std::make_unique<TextAtlas>(FontPath(t.font));
             if (!atlas->Ok()) {
-                if (!textErrorReported_) std::fprintf(stderr, "text: %s\n", atlas->Error().c_str());
+                if (!textErrorReported_) ReportTextError(atlas->Error());
                 textErrorReported_ = true;
                 continue;
             }

@@ -83,6 +83,8 @@ class GlRenderer final : public Renderer {
     void DrawDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
     void SetBlend(RenderQueue queue);
     [[nodiscard]] Image ReadFramebuffer(unsigned fbo, int width, int height);
+    // Once per renderer: the font cannot be opened, so no text is drawn.
+    void ReportTextError(const std::string& error) const;
 
     GlSurface& surface_;
     std::vector<GlMesh> meshes_;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 
 #include "tests/game/planet/planet_game.h"
+#include "tests/support/png_pixels.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -11,35 +11,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Png {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    // Pixel (x, y) with y from the bottom, as screen positions are given.
-    [[nodiscard]] glm::ivec3 At(int x, int y) const {
-        const unsigned char* p = &px[static_cast<size_t>(((h - 1 - y) * w + x) * 4)];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Png Shot(PlanetGame& g, const fs::path& file) {
-    Png png;
-    if (!g.app().SaveScreenshot(file.string())) return png;
-    int n = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &png.w, &png.h, &n, 4);
-    if (data) {
-        png.px.assign(data, data + png.w * png.h * 4);
-        stbi_image_free(data);
-    }
-    return png;
+PngPixels Shot(PlanetGame& g, const fs::path& file) {
+    if (!g.app().SaveScreenshot(file.string())) return {};
+    return ReadPngPixels(file);
 }
 
-int Difference(glm::ivec3 a, glm::ivec3 b) {
-    glm::ivec3 d = glm::abs(a - b);
+int Difference(glm::ivec4 a, glm::ivec4 b) {
+    glm::ivec4 d = glm::abs(a - b);
     return d.x + d.y + d.z;
 }
 
 // How many pixels of a 9 x 9 grid, `step` pixels apart around (x, y), differ by more than `by`.
-int Changed(const Png& a, const Png& b, int x, int y, int step, int by) {
+int Changed(const PngPixels& a, const PngPixels& b, int x, int y, int step, int by) {
     int n = 0;
     for (int j = -4; j <= 4; ++j)
         for (int i = -4; i <= 4; ++i)
@@ -58,7 +41,7 @@ TEST(RenderedPlanetTest, TheCarouselShowsThePlanetAndACraterShowsWhereItWasCarve
     PlanetGame g(o);
     ASSERT_TRUE(g.BootToHome());
     g.Seconds(0.8f);  // the first-loading overlay has faded by then
-    Png earth = Shot(g, dir / "home_earth.png");
+    PngPixels earth = Shot(g, dir / "home_earth.png");
     ASSERT_EQ(earth.w, 720);
     ASSERT_EQ(earth.h, 1280);
     const int cx = 360, cy = 700;  // the planet at home sits a little above the middle
@@ -68,12 +51,12 @@ TEST(RenderedPlanetTest, TheCarouselShowsThePlanetAndACraterShowsWhereItWasCarve
     g.pm().SlidePlanet(true, false);
     g.Seconds(0.4f);
     ASSERT_EQ(g.pm().currentPlanet, 8);
-    Png venus = Shot(g, dir / "home_venus.png");
+    PngPixels venus = Shot(g, dir / "home_venus.png");
     EXPECT_GT(Changed(earth, venus, cx, cy, 30, 60), 60) << "another planet has come to the centre";
 
     g.pm().EnterGameplay();
     g.Frames(2);
-    Png untouched = Shot(g, dir / "play.png");
+    PngPixels untouched = Shot(g, dir / "play.png");
     // Carve where the camera looks: that point is drawn at the middle of the screen.
     Transform& cam = *g.pm().maincam->transform();
     Vector3 o3 = cam.position(), d = cam.forward();
@@ -81,7 +64,7 @@ TEST(RenderedPlanetTest, TheCarouselShowsThePlanetAndACraterShowsWhereItWasCarve
     float t = -b - std::sqrt(b * b - c);
     g.pm().ForceDestroyAtPos(o3 + d * t, 2.5f, 1, 0, PaintType::PaintSphere, 2.5f, 1.0f);
     g.Frames(2);
-    Png carved = Shot(g, dir / "carved.png");
+    PngPixels carved = Shot(g, dir / "carved.png");
     // The crater (2.5 units across at 41 units: about 70 pixels) changes the middle of the screen...
     EXPECT_GT(Changed(untouched, carved, 360, 640, 6, 60), 60) << "the crater shows";
     // ... and leaves the planet's upper half as it was.

@@ -9,7 +9,7 @@
 
 #include "engine/net/net.h"
 #include "game/shell/GameSettings.h"
-#include "tests/net/TestHttpsServer.h"
+#include "tests/net/test_https_server.h"
 
 namespace velmora::testing {
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -192,14 +193,16 @@ TEST_F(RemoteConfigMgrTest, TheUpdateNoticeIsDueForAnAdsNoticeOrANewerVersion) {
 // The document downloaded in one session is the record in force at the next start of the real
 // game, before (and without) any network.
 TEST_F(RemoteConfigMgrTest, TheStoredDocumentIsInForceAtTheNextStart) {
-    const fs::path profile = fs::path(::testing::TempDir()) / "remoteconfig_next_start";
+    // Of this process alone: other runs of the suite may share the temporary folder.
+    const fs::path profile =
+        fs::path(::testing::TempDir()) / ("remoteconfig_next_start_" + std::to_string(::getpid()));
     fs::remove_all(profile);
     fs::create_directories(profile);
     {
         auto store = KeyValueStore::Open(profile / "prefs.sqlite");
-        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store.Ok()) << store.Error().What();
         NetworkedGameMgr game(TestClientSettings(), SettingsFor(DocPath(kGoodDocument), "/doc?status=404"),
-                              *store);
+                              *store.Value());
         game.gameMgr->remoteConfigMgr->LoadDefaultConfig();
         game.gameMgr->remoteConfigMgr->UpdateConfig();
         ASSERT_TRUE(game.StepUntilIdle());

@@ -110,7 +110,7 @@ TEST_F(ServerMgrTest, ieDownloadImageReportsErrorUnlessTheAnswerIsWhole) {
             c.url, [&](const HttpRequest& request, HttpRequestCallback result) {
                 EXPECT_TRUE(request.IsDone());
                 results.push_back(result);
-                body = request.Body();
+                if (auto response = request.Response(); response.Ok()) body = response.Value().body;
             });
         ASSERT_TRUE(game.StepUntilIdle());
         ASSERT_EQ(results.size(), 1u);
@@ -143,7 +143,8 @@ TEST_F(ServerMgrTest, DownloadAssetbundleReportsProgressEveryFrameThenCompletesO
 
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_EQ(completions[0].Outcome(), HttpOutcome::Success);
-    EXPECT_EQ(completions[0].Body(), "slow");
+    ASSERT_TRUE(completions[0].Response().Ok()) << completions[0].Response().Error().What();
+    EXPECT_EQ(completions[0].Response().Value().body, "slow");
     // The first report comes at once; then one per frame, every frame, until the request is done.
     ASSERT_FALSE(progressFrames.empty());
     for (std::size_t i = 1; i < progressFrames.size(); ++i)

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <fstream>
 
 #include "tests/e2e/game_run.h"
+#include "tests/support/png_pixels.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -11,17 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Png {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    // Pixel (x, y) with y from the BOTTOM, as the game places things.
-    [[nodiscard]] glm::ivec4 At(int x, int y) const {
-        const unsigned char* p = &px[static_cast<size_t>(((h - 1 - y) * w + x) * 4)];
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
-
-Png Screenshot(const fs::path& dir, const std::string& tag, int frames) {
+PngPixels Screenshot(const fs::path& dir, const std::string& tag, int frames) {
     // Play; the interstitial the gameplay screen asks for on entering is closed at its close button
     // (top right); then the video that unlocks a locked planet.
     std::ofstream(dir / "play.txt") << "1.0 key Return\n1.8 down 655 1215\n1.85 up 655 1215\n2.6 key U\n";
@@ -34,14 +24,7 @@ Png Screenshot(const fs::path& dir, const std::string& tag, int frames) {
         (dir / (tag + "_profile")).string() + "' --screenshot '" + png.string() + "' > '" +
         (dir / (tag + ".log")).string() + "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    Png out;
-    int n = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &out.w, &out.h, &n, 4);
-    if (data) {
-        out.px.assign(data, data + out.w * out.h * 4);
-        stbi_image_free(data);
-    }
-    return out;
+    return ReadPngPixels(png);
 }
 
 int Bright(glm::ivec4 c) {
@@ -54,7 +37,7 @@ int Bright(glm::ivec4 c) {
 TEST(AdsRenderedTest, TheBannerStripInPlayThenTheRewardedVideoOverEverything) {
     fs::path dir = TempDir("ads_rendered");
     const int strip = static_cast<int>(326.0f / 160.0f * 50.0f);  // 101 pixels
-    Png play = Screenshot(dir, "banner", 210);
+    PngPixels play = Screenshot(dir, "banner", 210);
     ASSERT_EQ(play.w, 720);
     ASSERT_EQ(play.h, 1280);
     int black = 0, total = 0;
@@ -68,7 +51,7 @@ TEST(AdsRenderedTest, TheBannerStripInPlayThenTheRewardedVideoOverEverything) {
             if (Bright(play.At(x, y)) > 600) ++caption;
     EXPECT_GT(caption, 50) << "and its caption is written beside it";
 
-    Png video = Screenshot(dir, "video", 320);
+    PngPixels video = Screenshot(dir, "video", 320);
     const glm::ivec4 backdrop = video.At(30, 640);
     EXPECT_LT(Bright(backdrop), 60);
     EXPECT_GT(backdrop.b, backdrop.r) << "the ad's own dark blue backdrop, not the game";

@@ -1,6 +1,7 @@
 // A sound played through the audio manager really reaches the output, at the level its channel's
 // switch says: read back from SDL's disk driver.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +43,14 @@ class DiskSoundTest : public ::testing::Test {
         const auto size = fs::file_size(output_, ec);
         return ec ? 0 : size;
     }
+    // How far the file's size can trail what was mixed: the buffer being mixed, the one being
+    // written and what the driver's stdio stream holds back (one block of the file system).
+    [[nodiscard]] std::uintmax_t FileLag() const {
+        struct stat st {};
+        const std::uintmax_t block =
+            ::stat(output_.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_blksize) : 64 * 1024;
+        return 2 * kBufferBytes + block;
+    }
     // Bounded, so a stuck driver fails instead of hanging; nothing here depends on how long it takes.
     void WaitFor(std::uintmax_t bytes) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -78,15 +87,17 @@ TEST_F(DiskSoundTest, APlayedSoundReachesTheOutputAtItsChannelsLevel) {
             ASSERT_EQ(s.device->DriverName(), "disk");
             s.audioMgr->SetSoundOn(c.soundOn);
             s.audioMgr->SetMusicOn(c.musicOn);
-            const std::uintmax_t before = Written();
             s.audioMgr->PlaySound(AudioConfig::Sound_buttonTick, true);
+            // Counted from when the voice has started (loading the sound takes as long as it takes,
+            // and the driver writes silence meanwhile): every buffer mixed from here on has it in.
+            const std::uintmax_t started = Written();
             AudioSource* tick = s.audioMgr->GetAudioSource(AudioConfig::Sound_buttonTick);
             ASSERT_NE(tick, nullptr);
             for (std::int16_t v : tick->clip->Samples())
                 clipPeak = std::max(clipPeak, std::abs(static_cast<int>(v)));
             ASSERT_GT(clipPeak, 1000) << "the tick is not silence";
             const auto frames = static_cast<std::uintmax_t>(tick->length() * kRate);
-            WaitFor(before + frames * 4 + 8 * kBufferBytes);
+            WaitFor(started + frames * 4 + FileLag());
         }  // closing the device flushes the file
         const int peak = OutputPeak();
         if (c.heard) {

@@ -65,8 +65,8 @@ TEST(StartupSwitchesTest, StoredSwitchesReachTheMixerAtTheNextStartUp) {
         }
         if (c.how == How::StoredDirectly) {
             auto store = KeyValueStore::Open(profile / "prefs.sqlite");
-            ASSERT_NE(store, nullptr);
-            ASSERT_TRUE(store->SetInt(c.key, c.value));
+            ASSERT_TRUE(store.Ok()) << store.Error().What();
+            ASSERT_TRUE(store.Value()->SetInt(c.key, c.value));
         }
         GameApp second(Headless(profile, 2));
         ASSERT_EQ(second.Run(), 0);

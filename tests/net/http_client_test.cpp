@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/net/net.h"
-#include "tests/net/TestHttpsServer.h"
+#include "tests/net/test_https_server.h"
 
 namespace velmora {
 
@@ -109,8 +109,14 @@ struct AnswerCase {
     std::string url;
     HttpOutcome outcome;
     long status;
-    std::string body;
+    std::string body;  // a success's; the failures' errors are checked for the URL
 };
+
+// The body handed on, or the error's text after a "failed: " mark.
+std::string BodyOrError(const HttpRequest& request) {
+    Result<HttpResponse> response = request.Response();
+    return response.Ok() ? response.Value().body : "failed: " + response.Error().What();
+}
 
 TEST_F(HttpClientTest, EachAnswerEndsItsRequestWithTheRightOutcome) {
     constexpr std::size_t kCap = 64 * 1024;
@@ -124,8 +130,8 @@ TEST_F(HttpClientTest, EachAnswerEndsItsRequestWithTheRightOutcome) {
     const std::vector<AnswerCase> cases = {
         {url("/hello"), HttpOutcome::Success, 200, "hello, planet"},
         {url("/empty"), HttpOutcome::Success, 200, ""},
-        {url("/status/404"), HttpOutcome::ProtocolError, 404, "status 404"},
-        {url("/status/500"), HttpOutcome::ProtocolError, 500, "status 500"},
+        {url("/status/404"), HttpOutcome::ProtocolError, 404, ""},
+        {url("/status/500"), HttpOutcome::ProtocolError, 500, ""},
         {url("/redirect/3"), HttpOutcome::Success, 200, "arrived"},
         {url("/redirect/4"), HttpOutcome::ProtocolError, 302, ""},
         {url("/to-plain"), HttpOutcome::ProtocolError, 302, ""},
@@ -158,11 +164,23 @@ TEST_F(HttpClientTest, EachAnswerEndsItsRequestWithTheRightOutcome) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(calls[i], 1);
         ASSERT_TRUE(request.IsDone());
-        EXPECT_EQ(request.Outcome(), c.outcome) << request.Error();
+        const Result<HttpResponse> response = request.Response();
+        EXPECT_EQ(request.Outcome(), c.outcome) << BodyOrError(request);
         EXPECT_EQ(request.Status(), c.status);
-        EXPECT_EQ(request.Body().size(), c.body.size());
-        EXPECT_TRUE(request.Body() == c.body) << "body starts: " << request.Body().substr(0, 40);
-        EXPECT_EQ(request.Error().empty(), c.outcome == HttpOutcome::Success) << request.Error();
+        ASSERT_EQ(response.Ok(), c.outcome == HttpOutcome::Success) << BodyOrError(request);
+        if (response.Ok()) {
+            EXPECT_EQ(response.Value().status, c.status);
+            EXPECT_EQ(response.Value().body.size(), c.body.size());
+            EXPECT_TRUE(response.Value().body == c.body)
+                << "body starts: " << response.Value().body.substr(0, 40);
+        } else {
+            // The error says which outcome and names the URL.
+            const std::string what = response.Error().What();
+            EXPECT_EQ(what.rfind(std::string(HttpOutcomeName(c.outcome)) + ": ", 0), 0u) << what;
+            if (c.url.size() > 8) {
+                EXPECT_NE(what.find(c.url), std::string::npos) << what;
+            }
+        }
         EXPECT_EQ(request.Progress(), 1.0f);
     }
 }
@@ -172,9 +190,9 @@ TEST_F(HttpClientTest, AnAnswerSlowerThanTheTotalTimeOutIsAConnectionError) {
     settings.totalTimeout = std::chrono::milliseconds(1000);
     HttpClient client(settings, queue_.Poster());
     const HttpRequest request = GetAndWait(client, server_->HttpsUrl("/slow/5000"));
-    EXPECT_EQ(request.Outcome(), HttpOutcome::ConnectionError) << request.Error();
+    EXPECT_EQ(request.Outcome(), HttpOutcome::ConnectionError) << BodyOrError(request);
     EXPECT_EQ(request.Status(), 0);
-    EXPECT_TRUE(request.Body().empty());
+    EXPECT_FALSE(request.Response().Ok());
 }
 
 TEST_F(HttpClientTest, PlainHttpIsRefusedUnlessAllowedAndNeverReachedByARedirect) {
@@ -182,7 +200,7 @@ TEST_F(HttpClientTest, PlainHttpIsRefusedUnlessAllowedAndNeverReachedByARedirect
         HttpClient httpsOnly(TrustingTheServer(), queue_.Poster());
         const HttpRequest refused = GetAndWait(httpsOnly, server_->HttpUrl("/hello"));
         EXPECT_EQ(refused.Outcome(), HttpOutcome::ConnectionError);
-        EXPECT_NE(refused.Error().find("https only"), std::string::npos) << refused.Error();
+        EXPECT_NE(BodyOrError(refused).find("https only"), std::string::npos) << BodyOrError(refused);
     }
     // The log is shared by the whole suite; only the plain listener matters here, and only this
     // test uses it.
@@ -197,11 +215,11 @@ TEST_F(HttpClientTest, PlainHttpIsRefusedUnlessAllowedAndNeverReachedByARedirect
     settings.httpsOnly = false;
     HttpClient lenient(settings, queue_.Poster());
     const HttpRequest allowed = GetAndWait(lenient, server_->HttpUrl("/hello"));
-    EXPECT_EQ(allowed.Outcome(), HttpOutcome::Success) << allowed.Error();
-    EXPECT_EQ(allowed.Body(), "hello, planet");
+    EXPECT_EQ(allowed.Outcome(), HttpOutcome::Success) << BodyOrError(allowed);
+    EXPECT_EQ(BodyOrError(allowed), "hello, planet");
     const HttpRequest downgraded = GetAndWait(lenient, server_->HttpsUrl("/to-plain"));
-    EXPECT_EQ(downgraded.Outcome(), HttpOutcome::ProtocolError) << downgraded.Error();
-    EXPECT_TRUE(downgraded.Body().empty());
+    EXPECT_EQ(downgraded.Outcome(), HttpOutcome::ProtocolError) << BodyOrError(downgraded);
+    EXPECT_FALSE(downgraded.Response().Ok());
     EXPECT_EQ(plainRequests(), 1) << "the redirect from https to http must not be followed";
 }
 
@@ -225,9 +243,9 @@ TEST_F(HttpClientTest, AServerThatCannotBeVerifiedIsRefused) {
         settings.caBundlePath = c.caBundle;
         HttpClient client(settings, queue_.Poster());
         const HttpRequest request = GetAndWait(client, c.url);
-        EXPECT_EQ(request.Outcome(), HttpOutcome::ConnectionError) << request.Error();
+        EXPECT_EQ(request.Outcome(), HttpOutcome::ConnectionError) << BodyOrError(request);
         EXPECT_EQ(request.Status(), 0);
-        EXPECT_TRUE(request.Body().empty());
+        EXPECT_FALSE(request.Response().Ok());
     }
     EXPECT_EQ(server_->RequestLog().size(), seenBefore) << "no request may be sent to an unverified server";
 }
@@ -240,8 +258,8 @@ TEST_F(HttpClientTest, AFormPostArrivesFieldByFieldAndAnErrorStatusFailsIt) {
     const HttpRequest echoed =
         client.PostForm(server_->HttpsUrl("/echo"), fields, [&](const HttpRequest&) { called = true; });
     ASSERT_TRUE(queue_.RunUntil([&] { return called; }));
-    ASSERT_EQ(echoed.Outcome(), HttpOutcome::Success) << echoed.Error();
-    const auto answer = nlohmann::json::parse(echoed.Body());
+    ASSERT_EQ(echoed.Outcome(), HttpOutcome::Success) << BodyOrError(echoed);
+    const auto answer = nlohmann::json::parse(BodyOrError(echoed));
     EXPECT_EQ(answer.at("content_type"), "application/x-www-form-urlencoded");
     ASSERT_EQ(answer.at("fields").size(), fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -275,7 +293,7 @@ TEST(HttpRequestHandle, AnEmptyHandleIsNeverDone) {
     EXPECT_FALSE(none.IsDone());
     EXPECT_EQ(none.Outcome(), HttpOutcome::InProgress);
     EXPECT_EQ(none.Progress(), 0.0f);
-    EXPECT_TRUE(none.Body().empty());
+    EXPECT_EQ(BodyOrError(none), "failed: no request");
 }
 
 }  // namespace

@@ -31,8 +31,14 @@ class KeyValueStoreTest : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
+    // The store, or null with the reason in openError_.
     std::unique_ptr<KeyValueStore> OpenStore() {
-        return KeyValueStore::Open(path_, [this](std::string_view line) { log_.emplace_back(line); });
+        auto opened = KeyValueStore::Open(path_, [this](std::string_view line) { log_.emplace_back(line); });
+        if (!opened.Ok()) {
+            openError_ = opened.Error().What();
+            return nullptr;
+        }
+        return std::move(opened).Value();
     }
     static void WriteFile(const fs::path& path, const std::string& bytes) {
         fs::create_directories(path.parent_path());
@@ -46,6 +52,7 @@ class KeyValueStoreTest : public ::testing::Test {
     fs::path dir_;
     fs::path path_;
     std::vector<std::string> log_;
+    std::string openError_;
 };
 
 void ExpectSameValue(const StoredValue& expected, const StoredValue& actual) {
@@ -209,8 +216,9 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsReportedKeptAsideAndReplacedByAFresh
         {"truncated store",
          [](const fs::path& p) {
              {
-                 auto store = KeyValueStore::Open(p);
-                 ASSERT_NE(store, nullptr);
+                 auto opened = KeyValueStore::Open(p);
+                 ASSERT_TRUE(opened.Ok()) << opened.Error().What();
+                 auto store = std::move(opened).Value();
                  for (int i = 0; i < 200; ++i)
                      ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(100, 'v')));
              }
@@ -318,8 +326,9 @@ TEST_F(KeyValueStoreTest, OpenCreatesFoldersAndFailsCleanlyWhereNoStoreCanBe) {
     WriteFile(dir_ / "plain-file", "x");
     path_ = dir_ / "plain-file" / "prefs.db";  // a folder cannot be made under a file
     EXPECT_EQ(OpenStore(), nullptr);
-    ASSERT_EQ(log_.size(), 1u);
-    EXPECT_NE(log_[0].find(path_.string()), std::string::npos) << log_[0];
+    EXPECT_TRUE(log_.empty()) << "the failure is the caller's to report";
+    EXPECT_EQ(openError_.rfind(path_.string() + ": cannot create the folder of the store: ", 0), 0u)
+        << openError_;
 }
 
 TEST(KeyValueStoreMemory, WorksWithoutAFile) {

@@ -1,4 +1,4 @@
-#include "tests/net/TestHttpsServer.h"
+#include "tests/net/test_https_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
