@@ -217,6 +217,42 @@ std::optional<Vector2> UISystem::CentreOf(const Button& button) const {
     return Vector2{(r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f};
 }
 
+namespace {
+bool IsWithin(const GameObject& object, const GameObject& root) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (t->gameObject() == &root) return true;
+    return false;
+}
+}  // namespace
+
+bool UISystem::CanPress(const Button& button) const {
+    if (coveredBy && coveredBy()) return false;
+    const GameObject* object = button.gameObject();
+    if (!button.isActiveAndEnabled() || !button.interactable || !object->activeInHierarchy()) return false;
+    const Canvas* layer = LayerOf(*object);
+    const std::vector<Canvas*> layers = Layers();
+    if (!layer || std::find(layers.begin(), layers.end(), layer) == layers.end()) return false;
+    const Vector2 screen = ScreenPixels();
+    std::optional<UIPlacement> placement = PlacementOf(*object, screen);
+    if (!placement || !placement->interactable || !placement->blocksRaycasts) return false;
+    const Rect r = placement->PixelRect();
+    const Vector2 at{std::clamp((r.xMin + r.xMax) * 0.5f, 0.0f, std::max(0.0f, screen.x - 1.0f)),
+                     std::clamp((r.yMin + r.yMax) * 0.5f, 0.0f, std::max(0.0f, screen.y - 1.0f))};
+    // Whatever is drawn after the button, outside it, and takes the pointer there would take the press.
+    bool passed = false, covered = false;
+    for (Canvas* l : layers) {
+        WalkLayer(*l, screen, [&](GameObject& o, const UIPlacement& p) {
+            if (covered) return;
+            if (&o == object) passed = true;
+            if (!passed || IsWithin(o, *object) || !p.blocksRaycasts || !p.Hits(at)) return;
+            for (auto& c : o.components())
+                if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->enabled() && g->raycastTarget)
+                    covered = true;
+        });
+    }
+    return !covered;
+}
+
 Json UISystem::DumpState() const {
     Json layers = Json::array();
     for (GameObject* o : world_.AllObjects())

@@ -62,6 +62,12 @@ class UISystem {
     [[nodiscard]] Button* FindShownButton(std::string_view path, std::string& error) const;
     // The button's centre in pixels.
     [[nodiscard]] std::optional<Vector2> CentreOf(const Button& button) const;
+    // Whether a press on the button would reach it now: it is shown on a shown layer, interactable
+    // and taking presses (a hiding screen takes none), nothing covers the screens, and nothing drawn
+    // over it that takes the pointer (a popup's shade, an overlay) lies on its centre. The centre is
+    // brought inside the window first, so a button scrolled out of its strip counts as pressable
+    // unless something covers that edge. A key that stands for a button asks this before Press().
+    [[nodiscard]] bool CanPress(const Button& button) const;
 
     // {"layers": [...], "shown": [...], "buttons": [...]} for the state dump.
     [[nodiscard]] Json DumpState() const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ui.h"
 #include "engine/voxel/voxel_volume.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
@@ -66,6 +67,18 @@ class PlanetGame {
     void Key(const std::string& key) {
         Event(InputEventKind::KeyDown, 0, 0, key);
         Event(InputEventKind::KeyUp, 0, 0, key);
+    }
+    // A press and release at the centre of the shown button at a UI path ("bt_home",
+    // "containWeapons/3"), as a finger does; false when no such button is shown.
+    [[nodiscard]] bool Tap(const std::string& path) {
+        std::string error;
+        const UISystem* ui = world().Service<UISystem>();
+        Button* button = ui ? ui->FindShownButton(path, error) : nullptr;
+        std::optional<Vector2> at = button ? ui->CentreOf(*button) : std::nullopt;
+        if (!at) return false;
+        Event(InputEventKind::PointerDown, at->x, at->y);
+        Event(InputEventKind::PointerUp, at->x, at->y);
+        return true;
     }
     // Press, drag in even steps over `steps` frames, release: the pointer's path on the screen.
     void Drag(Vector2 from, Vector2 to, int steps = 6) {
