@@ -29,6 +29,8 @@ void SceneMgr::LoadSceneGameplay() {
     gameMgr->popupMgr->ActiveCanvasGameplay();
     gameMgr->popupMgr->DeactiveCanvasHome();
     gameMgr->generalVariables->isInSceneHome = false;
+    // The AdMob adapter shows nothing: the request is kept for a build that gives it a banner.
+    if (gameMgr->adsMgr) gameMgr->adsMgr->ShowAds(AdsNetwork::Admob, AdsType::Banner);
     gameMgr->popupMgr->HidePopUp(PopupName::UIHome);
     StopInputChecks();
     corouCheckInputGameplay = gameMgr->StartCoroutine(ieCheckInputGameplay());

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/ads.h"
 #include "engine/render/image_io.h"
 #include "engine/ui/ui.h"
 #include "game/services/AdsMgr.h"
 #include "game/services/PrefsMgr.h"
 #include "game/shell/GameDataMgr.h"
 #include "game/shell/GameMgr.h"
+#include "game/shell/GeneralVariables.h"
 #include "game/shell/UIMgr.h"
 #include "game/ui/PopupMgr.h"
+#include "game/ui/SceneMgr.h"
 #include "game/ui/TutorialMgr.h"
 #include "game/ui/UIGameplay.h"
 #include "game/ui/UIHome.h"
@@ -289,6 +292,40 @@ TEST(ScreensSettingsTest, SettingsPauseTheSoundSwitchSurvivesARestartAndHomeRetu
 }  // namespace
 
 namespace {
+
+// The gameplay scene's transition swaps the layer pairs, pools the home screen, shows no screen of
+// its own, asks AdMob for a banner (which shows nothing) and leaves one input routine running; the
+// home transition swaps everything back.
+TEST(SceneFlowTest, LoadSceneGameplaySwapsTheLayersAndTheRoutinesAndHomeUndoesIt) {
+    PlanetGame g(ScreensTest::Offline());
+    ASSERT_TRUE(g.BootToHome());
+    GameMgr& game = *g.world().Service<GameMgr>();
+    SceneMgr& scenes = *game.sceneMgr;
+    RoutineScheduler& routines = g.world().routines();
+    auto shown = [](Transform* layer) { return layer->gameObject()->activeSelf(); };
+    PopupMgr& popups = *game.popupMgr;
+    game.generalVariables->isInSceneHome = true;
+    g.world().time().timeScale = 0.0f;
+    scenes.LoadSceneGameplay();
+    EXPECT_EQ(g.world().time().timeScale, 1.0f);
+    EXPECT_TRUE(shown(popups.trCanvasGameplay) && shown(popups.trCanvasPopupGameplay));
+    EXPECT_FALSE(shown(popups.trCanvasHome) || shown(popups.trCanvasPopupHome));
+    EXPECT_FALSE(game.generalVariables->isInSceneHome);
+    EXPECT_FALSE(popups.CheckPopupActive(PopupName::UIHome));
+    EXPECT_FALSE(popups.CheckPopupActive(PopupName::UIGameplay));
+    EXPECT_FALSE(g.world().Service<AdSdk>()->IsBannerShowing()) << "AdMob shows no banner";
+    EXPECT_TRUE(routines.IsRunning(scenes.corouCheckInputGameplay));
+    EXPECT_FALSE(routines.IsRunning(scenes.corouCheckInputHome));
+    g.Frames(30);
+    EXPECT_TRUE(routines.IsRunning(scenes.corouCheckInputGameplay)) << "it runs on after its 0.2 s";
+
+    scenes.LoadSceneHome();
+    EXPECT_TRUE(shown(popups.trCanvasHome) && shown(popups.trCanvasPopupHome));
+    EXPECT_FALSE(shown(popups.trCanvasGameplay) || shown(popups.trCanvasPopupGameplay));
+    EXPECT_TRUE(popups.CheckPopupActive(PopupName::UIHome));
+    EXPECT_TRUE(routines.IsRunning(scenes.corouCheckInputHome));
+    EXPECT_FALSE(routines.IsRunning(scenes.corouCheckInputGameplay));
+}
 
 // The hand pointers: a clone of "Others/HandTutSteps" made once with every pointer hidden;
 // DisableHand before any step does nothing, after one hides the pointers again.
