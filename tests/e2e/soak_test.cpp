@@ -1,12 +1,14 @@
-// A long evening of play, headless at a fixed frame time: every weapon key, clicks, drags, held
-// presses, resets, planet switches and trips home. Nothing may fail, the pools stop growing once
-// every weapon has been used and memory stays flat after that.
+// A long evening of play, headless at a fixed frame time, through the screens: every weapon key,
+// clicks, drags, held presses, resets, planet switches and trips home through the settings. Nothing may fail,
+// the pools stop growing once every weapon has been used and memory stays flat after that.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "game/shell/GameDataMgr.h"
+#include "game/shell/GameMgr.h"
 #include "game/ui/DesktopKeys.h"
 #include "tests/game/planet/planet_game.h"
 
@@ -47,9 +49,19 @@ std::size_t PooledClones(World& world) {
 
 TEST(SoakTest, EveryWeaponClicksDragsResetsAndSwitchesRunFlat) {
     const int frames = SoakFrames();
-    PlanetGame g(PlanetGame::Headless("soak"));
-    ASSERT_TRUE(g.BootToPlay());
+    // Offline, with every entry open as a watched video leaves it: no ad covers the screens and
+    // every key deploys its weapon.
+    Options options = PlanetGame::Headless("soak");
+    options.network = NetworkReachability::NotReachable;
+    PlanetGame g(options);
+    ASSERT_TRUE(g.BootToHome());
     World& world = g.world();
+    GameDataMgr& data = *world.Service<GameMgr>()->gameDataMgr;
+    for (auto& row : data.dataPlanets) row.isUnlockByAds = false;
+    for (auto& row : data.dataWeapons) row.isUnlockByAds = false;
+    g.Key("Return");
+    g.Frames(120);  // the home screen's closing and the loading overlay
+    ASSERT_TRUE(g.pm().IsInGameplay());
     const Screen& screen = *world.Service<Screen>();
     const Vector2 centre{screen.width * 0.5f, screen.height * 0.5f};
     const long long start = world.time().frameCount;
@@ -62,6 +74,7 @@ TEST(SoakTest, EveryWeaponClicksDragsResetsAndSwitchesRunFlat) {
     while (played() < frames) {
         for (int i = 0; i < static_cast<int>(std::size(DesktopKeys::kWeaponKeys)) && played() < frames; ++i) {
             g.Key(DesktopKeys::kWeaponKeys[i]);
+            ASSERT_EQ(g.pm().weaponSelected, static_cast<WeaponType>(i + 1)) << DesktopKeys::kWeaponKeys[i];
             g.Event(InputEventKind::PointerDown, centre.x, centre.y);
             g.Event(InputEventKind::PointerUp, centre.x, centre.y);
             g.Frames(10);
@@ -72,17 +85,23 @@ TEST(SoakTest, EveryWeaponClicksDragsResetsAndSwitchesRunFlat) {
                 g.Event(InputEventKind::PointerMove, centre.x - 40 + 4 * f, centre.y + 2 * f);
             g.Event(InputEventKind::PointerUp, centre.x + 40, centre.y + 40);
             g.Frames(25);
-            if (i % 5 == 4) g.Key("R");
+            if (i % 5 == 4) {
+                g.Key("R");
+                g.Frames(60);  // the loading overlay takes presses until it goes
+            }
         }
         g.Key("Tab");
-        g.Frames(30);
+        g.Frames(60);
         if (cycle % 2 == 1) {
-            g.Key("Escape");
+            g.Key("Escape");  // the settings
+            g.Frames(5);
+            ASSERT_TRUE(g.Tap("bt_home"));
             g.Frames(60);
             g.Key("Right");
             g.Frames(90);
             g.Key("Return");
-            g.Frames(30);
+            g.Frames(120);
+            ASSERT_TRUE(g.pm().IsInGameplay());
         }
         if (cycle == 0) {
             memoryAfterWarmUp = MemoryInUse();
