@@ -292,6 +292,11 @@ void GameApp::InputPhase() {
     }
     if (!options_.record.empty()) recorder_.Record(world_->time().unscaledTime, events);
     input_.NewFrame(events);
+    // F11 is the window's own key: full screen and back, whatever the game is showing.
+    if (window_ && input_.KeyDownThisFrame("F11")) {
+        std::string why;
+        if (!window_->ToggleFullScreen(&why)) world_->log().Write("Full screen refused: " + why);
+    }
     if (input_.ResizedThisFrame() && input_.windowWidth() > 0 && input_.windowHeight() > 0) {
         screen_.width = input_.windowWidth();
         screen_.height = input_.windowHeight();
@@ -407,6 +412,10 @@ Json GameApp::StateDump() const {
     j["time"] = t.time;
     j["scene"] = world_->activeSceneName();
     j["network"] = NetworkReachabilityName(screen_.reachability);
+    // The screen the game lays out for, and whether the window fills the display (F11).
+    j["screen"] = {{"width", screen_.width},
+                   {"height", screen_.height},
+                   {"fullScreen", window_ && window_->IsFullScreen()}};
     Json pools = Json::object();
     Json ships = Json::array();  // every live laser ship and where it is in its use
     for (auto& [prefab, pool] : SimplePool::pools(*world_).pools) {

@@ -95,6 +95,23 @@ void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(Native(window_), title.c_str());
 }
 
+bool Window::SetFullScreen(bool on, std::string* error) {
+    SDL_Window* w = Native(window_);
+    if (on && !IsFullScreen()) SDL_GetWindowSize(w, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    // Back to the size it had: not every video driver restores it by itself.
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(w, windowedWidth_, windowedHeight_);
+    return true;
+}
+
+bool Window::IsFullScreen() const {
+    return (SDL_GetWindowFlags(Native(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 std::string Window::GlRendererName() const {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));

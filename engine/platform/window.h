@@ -37,6 +37,11 @@ class Window final : public GlSurface {
     [[nodiscard]] int Width() const override;
     [[nodiscard]] int Height() const override;
     void SetTitle(const std::string& title);
+    // Full screen at the desktop's size, or back to the window it was; the new drawable size comes
+    // as a Resize event. False when the platform refused (SDL's message is in `error`).
+    bool SetFullScreen(bool on, std::string* error = nullptr);
+    [[nodiscard]] bool IsFullScreen() const;
+    bool ToggleFullScreen(std::string* error = nullptr) { return SetFullScreen(!IsFullScreen(), error); }
     [[nodiscard]] bool VsyncEnabled() const { return vsync_; }
     [[nodiscard]] std::string GlRendererName() const;
 
@@ -45,6 +50,7 @@ class Window final : public GlSurface {
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool vsync_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before it went full screen
 };
 
 }  // namespace velmora

@@ -77,4 +77,28 @@ TEST(RenderedGameTest, TheHomeScreenThenTheWeaponBarInPlay) {
     EXPECT_GT(white(play, 10, 30, 710, 180), 400) << "the weapons' names";
 }
 
+// A landscape window in play, then F11: the window fills the display (Mesa's offscreen one is
+// 1024 x 768) and the frame and the screens follow it, the weapon bar along the new bottom edge,
+// the settings gear in the top-left corner and the planet in the middle.
+TEST(RenderedGameTest, F11FillsTheDisplayAndTheScreensFollowTheNewSize) {
+    fs::path dir = TempDir("rendered_f11");
+    std::ofstream(dir / "f11.txt") << "1.0 key Return\n1.5 key F11\n";
+    Png png = Screenshot(dir, "f11", 230,
+                         " --window 1280x720 --network none --replay '" + (dir / "f11.txt").string() + "'");
+    ASSERT_EQ(png.w, 1024);
+    ASSERT_EQ(png.h, 768);
+    int bluish = 0, total = 0;
+    for (int y = 640; y < 750; y += 5)
+        for (int x = 20; x < 1004; x += 6, ++total)
+            if (glm::ivec4 c = png.At(x, y); c.b > c.r + 20) ++bluish;
+    EXPECT_GT(bluish, total / 2) << "the weapon bar's panel across the bottom";
+    int gear = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 20; x < 60; ++x)
+            if (glm::ivec4 c = png.At(x, y); c.r > 200 && c.g > 200 && c.b > 200) ++gear;
+    EXPECT_GT(gear, 80) << "the settings gear, top left";
+    glm::ivec4 planet = png.At(512, 300);
+    EXPECT_GT(planet.r + planet.g + planet.b, 150) << "the planet in the middle";
+}
+
 }  // namespace
