@@ -277,11 +277,18 @@ Json UIGameplay::DumpState() const {
     Transform* bar = trContainWeapon ? &trContainWeapon->transform() : nullptr;
     for (int i = 0; bar && i < bar->childCount(); ++i) overlays.push_back(OverlayFill(i));
     const GameObject* loading = go_loading.Get();
-    return Json{{"planet", current_index_planet},
-                {"sky", current_index_bg},
-                {"weapon", current_index_weapon},
-                {"overlays", overlays},
-                {"loading", loading && loading->activeSelf()}};
+    const GameMgr* game = Game();
+    const auto* planets = game && game->gameDataMgr ? &game->gameDataMgr->dataPlanets : nullptr;
+    const bool planetRow =
+        planets && current_index_planet >= 0 && current_index_planet < static_cast<int>(planets->size());
+    return Json{
+        {"planet", current_index_planet},
+        {"planetName", planetRow ? (*planets)[static_cast<std::size_t>(current_index_planet)].name : ""},
+        {"sky", current_index_bg},
+        {"weapon", current_index_weapon},
+        {"weaponType", WeaponTypeName(static_cast<WeaponType>(current_index_weapon + 1))},
+        {"overlays", overlays},
+        {"loading", loading && loading->activeSelf()}};
 }
 
 void UIGameplay::OnClickBgEvent(int _index, bool _ishowAds) {

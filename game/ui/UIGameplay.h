@@ -58,7 +58,8 @@ class UIGameplay : public BaseUI {
     [[nodiscard]] Transform* PlanetButton(int i) const;
     [[nodiscard]] Transform* BackgroundButton(int i) const;
     [[nodiscard]] float OverlayFill(int i) const;
-    // {"planet", "sky", "weapon", "overlays": [fill per weapon button], "loading"} for the state dump.
+    // {"planet", "planetName", "sky", "weapon" (button index), "weaponType", "overlays": [fill per
+    // weapon button], "loading"} for the state dump.
     [[nodiscard]] Json DumpState() const;
 
     void Awake() override;

@@ -34,8 +34,9 @@ TEST(DesktopKeysTest, AReplayedEveningOfKeysEndsInPlayOnTheChosenPlanet) {
     Options o = Offline("keys_replay_run");
     fs::path dir = TempDir("keys_replay");
     std::ofstream(dir / "keys.txt")
-        << "1.0 key Right\n1.3 key Right\n1.8 key Return\n2.6 key Tab\n3.0 key Escape\n3.4 key Tab\n";
-    o.frames = 360;
+        << "1.0 key Right\n1.3 key Right\n1.8 key Return\n2.6 key Tab\n3.0 key Escape\n3.4 key Tab\n"
+        << "4.0 key 2\n4.1 down 360 640\n4.15 up 360 640\n";
+    o.frames = 385;
     o.profileDir = (dir / "profile").string();
     o.replay = (dir / "keys.txt").string();
     o.dumpState = (dir / "state.json").string();
@@ -48,9 +49,22 @@ TEST(DesktopKeysTest, AReplayedEveningOfKeysEndsInPlayOnTheChosenPlanet) {
     EXPECT_EQ(planet["current"], 0) << "two slides forward from Earth reach Jupiter; Tab goes past Venus";
     EXPECT_EQ(planet["isHeating"], false);
     EXPECT_GT(planet["solidVoxels"].get<long>(), 1000000);
-    EXPECT_EQ(planet["weaponSelected"], "None");
-    EXPECT_EQ(dump["ui"]["gameplay"]["planet"], 0);
-    for (const Json& s : dump["ui"]["shown"]) EXPECT_NE(s["name"], "PopupVideoNotAvailable");
+    EXPECT_EQ(planet["weaponSelected"], "BigRocket");
+    // The screens and what the gameplay screen shows: the choices and each weapon button's cool-down.
+    Json play = dump["ui"]["gameplay"];
+    EXPECT_EQ(play["planet"], 0);
+    EXPECT_EQ(play["planetName"], "Earth");
+    EXPECT_EQ(play["sky"], 2);
+    EXPECT_EQ(play["weapon"], 1);
+    EXPECT_EQ(play["weaponType"], "BigRocket");
+    ASSERT_EQ(play["overlays"].size(), 15u);
+    for (int i = 0; i < 15; ++i)
+        if (i == 1)
+            EXPECT_GT(play["overlays"][1].get<float>(), 0.5f) << "the big rocket cools down";
+        else
+            EXPECT_EQ(play["overlays"][static_cast<std::size_t>(i)], 0.0) << i;
+    ASSERT_EQ(dump["ui"]["shown"].size(), 1u) << "the notice is gone";
+    EXPECT_EQ(dump["ui"]["shown"][0]["layer"], "CanvasHome");
 }
 
 // Each key presses the button it stands for, only where a press would land: a shown popup takes
