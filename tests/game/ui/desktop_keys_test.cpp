@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/ads/ads.h"
 #include "game/objects/SimplePool.h"
+#include "game/services/AdsMgr.h"
 #include "game/services/AudioConfig.h"
 #include "game/services/AudioMgr.h"
+#include "game/services/RemoteConfigMgr.h"
 #include "game/shell/GameDataMgr.h"
 #include "game/shell/GameMgr.h"
 #include "game/shell/UIMgr.h"
@@ -136,6 +140,54 @@ TEST(DesktopKeysTest, KeysPressTheirButtonsAndAPopupTakesThemFirst) {
         for (int i = 0; i < static_cast<int>(game.gameDataMgr->dataWeapons.size()); ++i)
             EXPECT_EQ(play.WeaponButton(i)->Find("active")->gameObject()->activeSelf(), i == s.weapon) << i;
     }
+}
+
+// With an interstitial ready, changing the weapon asks first: Escape is the question's cancel
+// (the choice stays), Return its OK (the new weapon, then the interstitial). A full-screen ad takes
+// every key while it is up.
+TEST(DesktopKeysTest, TheChangeWeaponQuestionTakesEscapeAndReturnAndAnAdTakesEveryKey) {
+    Options o = PlanetGame::Headless("keys_change_weapon");
+    o.settingOverrides = {"adNetwork.loadSeconds=0.5", "adNetwork.closeButtonSeconds=0.3"};
+    PlanetGame g(o);
+    ASSERT_TRUE(g.BootToHome());
+    GameMgr& game = *g.world().Service<GameMgr>();
+    game.remoteConfigMgr->Android_config.inter_delay = 0;  // every interstitial asked for is shown
+    AdSdk& sdk = *g.world().Service<AdSdk>();
+    auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 90 * 30 && !done(); ++i) g.Frames(1);
+        return done();
+    };
+    ASSERT_TRUE(
+        until([&] { return game.adsMgr->CheckAdsLoaded(AdsNetwork::Applovin, AdsType::Interstitial); }));
+    g.Key("Return");
+    g.Frames(60);
+    ASSERT_TRUE(g.pm().IsInGameplay());
+    UIGameplay& play = *game.uiMgr->uiGameplay;
+    ASSERT_TRUE(sdk.IsFullScreenAdShowing()) << "the gameplay screen asks for one as it opens";
+    g.Key("1");
+    EXPECT_EQ(play.current_index_weapon, -1) << "the ad covers the weapon bar";
+    ASSERT_TRUE(until([&] { return sdk.CloseButtonShown(); }));
+    sdk.PressClose();
+    g.Frames(90);  // the loading overlay goes
+    g.Key("1");
+    EXPECT_EQ(play.current_index_weapon, 0) << "the first choice asks nothing";
+    ASSERT_TRUE(until([&] { return play.IsInterReady(); }));
+
+    g.Key("2");
+    EXPECT_TRUE(game.popupMgr->CheckPopupActive(PopupName::PopupChangeWeapon));
+    EXPECT_EQ(play.current_index_weapon, 0);
+    g.Key("Escape");
+    g.Frames(60);
+    EXPECT_FALSE(game.popupMgr->CheckPopupActive(PopupName::PopupChangeWeapon));
+    EXPECT_EQ(play.current_index_weapon, 0) << "cancel keeps the weapon";
+    EXPECT_FALSE(sdk.IsFullScreenAdShowing());
+    g.Key("2");
+    ASSERT_TRUE(game.popupMgr->CheckPopupActive(PopupName::PopupChangeWeapon));
+    g.Key("Return");
+    EXPECT_FALSE(game.popupMgr->CheckPopupActive(PopupName::PopupChangeWeapon));
+    EXPECT_EQ(play.current_index_weapon, 1) << "OK chooses the weapon offered";
+    EXPECT_EQ(g.pm().weaponSelected, WeaponType::BigRocket);
+    EXPECT_TRUE(sdk.IsFullScreenAdShowing()) << "and asks for the interstitial";
 }
 
 // A key runs all of its button's listeners, the button tick with them.
