@@ -83,21 +83,21 @@ TEST(RenderedGameTest, TheHomeScreenThenTheWeaponBarInPlay) {
 TEST(RenderedGameTest, F11FillsTheDisplayAndTheScreensFollowTheNewSize) {
     fs::path dir = TempDir("rendered_f11");
     std::ofstream(dir / "f11.txt") << "1.0 key Return\n1.5 key F11\n";
-    Png png = Screenshot(dir, "f11", 230,
-                         " --window 1280x720 --network none --replay '" + (dir / "f11.txt").string() + "'");
+    PngPixels png = Screenshot(
+        dir, "f11", 230, " --window 1280x720 --network none --replay '" + (dir / "f11.txt").string() + "'");
     ASSERT_EQ(png.w, 1024);
     ASSERT_EQ(png.h, 768);
     int bluish = 0, total = 0;
-    for (int y = 640; y < 750; y += 5)
+    for (int y = 18; y < 128; y += 5)  // y from the bottom row
         for (int x = 20; x < 1004; x += 6, ++total)
             if (glm::ivec4 c = png.At(x, y); c.b > c.r + 20) ++bluish;
     EXPECT_GT(bluish, total / 2) << "the weapon bar's panel across the bottom";
     int gear = 0;
-    for (int y = 20; y < 60; ++y)
+    for (int y = 708; y < 748; ++y)
         for (int x = 20; x < 60; ++x)
             if (glm::ivec4 c = png.At(x, y); c.r > 200 && c.g > 200 && c.b > 200) ++gear;
     EXPECT_GT(gear, 80) << "the settings gear, top left";
-    glm::ivec4 planet = png.At(512, 300);
+    glm::ivec4 planet = png.At(512, 467);
     EXPECT_GT(planet.r + planet.g + planet.b, 150) << "the planet in the middle";
 }
 
