@@ -110,7 +110,16 @@ AudioDevice AudioDevice::Open(const AudioDeviceDef& def) {
             log("audio: a sound device is already open; this one plays silently");
         } else {
             impl->ownsSdl = true;
-            detail::SdlAudioBackend::Options options{def.frequency, def.bufferFrames, def.voices, nullptr};
+            // The backend keeps its own copy of the sink: it outlives this call and `def`.
+            const auto keptLog = [sink = def.log](const std::string& line) {
+                if (sink) {
+                    sink(line);
+                } else {
+                    std::fprintf(stderr, "%s\n", line.c_str());
+                }
+            };
+            detail::SdlAudioBackend::Options options{def.frequency, def.bufferFrames, def.voices, nullptr,
+                                                     keptLog};
             const detail::QuietAlsa quiet;
             std::string why;
             impl->backend = detail::SdlAudioBackend::Open(options, why);

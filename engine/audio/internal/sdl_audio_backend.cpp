@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace velmora::detail {
 
@@ -34,6 +35,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const Options& options, s
     Mix_QuerySpec(&backend->frequency_, &format, &backend->channels_);
     const char* driver = SDL_GetCurrentAudioDriver();
     backend->driver_ = driver != nullptr ? driver : "sdl";
+    backend->log_ = options.log;
     backend->voices_.resize(static_cast<std::size_t>(std::max(1, options.voices)));
     backend->mixBuffer_.resize(
         static_cast<std::size_t>(std::max(256, options.bufferFrames) * backend->channels_));
@@ -63,11 +65,23 @@ const std::vector<std::int16_t>& SdlAudioBackend::DevicePcm(const ClipData& clip
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.frequency, AUDIO_S16SYS,
                            static_cast<Uint8>(channels_), frequency_);
+    // A clip that cannot be converted is left empty, so its voices play nothing; said once, since
+    // the empty result is kept for this device format like a converted one.
+    const auto fail = [&](const char* step) {
+        if (log_)
+            log_("audio: cannot convert \"" + clip.name + "\" (" + std::to_string(clip.frequency) + " Hz, " +
+                 std::to_string(clip.channels) + " channels) to the device's " + std::to_string(frequency_) +
+                 " Hz, " + std::to_string(channels_) + " channels (" + step + ": " + SDL_GetError() +
+                 "); it plays silently");
+    };
     if (stream == nullptr) {
-        return clip.devicePcm;  // plays as silence of the same length
+        fail("SDL_NewAudioStream");
+        return clip.devicePcm;
     }
     const int bytes = static_cast<int>(clip.samples.size() * sizeof(std::int16_t));
-    if (SDL_AudioStreamPut(stream, clip.samples.data(), bytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+    if (SDL_AudioStreamPut(stream, clip.samples.data(), bytes) != 0 || SDL_AudioStreamFlush(stream) != 0) {
+        fail("SDL_AudioStreamPut");
+    } else {
         clip.devicePcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) /
                               sizeof(std::int16_t));
         const int got = SDL_AudioStreamGet(stream, clip.devicePcm.data(),

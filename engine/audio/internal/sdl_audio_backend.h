@@ -1,6 +1,7 @@
 #pragma once
 // SDL_mixer output with the voices mixed in its post-mix hook. Private to engine/audio.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,8 @@ class SdlAudioBackend final : public AudioBackend {
         int voices = 32;
         // Forces an SDL driver ("dummy"); null takes SDL_AUDIODRIVER or SDL's own choice.
         const char* driver = nullptr;
+        // Where the backend reports a failure it plays on through (a clip it cannot convert).
+        std::function<void(const std::string&)> log;
     };
 
     // Null, with the reason in `error`, when SDL cannot open that driver.
@@ -47,6 +50,7 @@ class SdlAudioBackend final : public AudioBackend {
     const std::vector<std::int16_t>& DevicePcm(const ClipData& clip) const;
 
     std::string driver_;
+    std::function<void(const std::string&)> log_;
     int frequency_ = 0;
     int channels_ = 0;
     std::mutex mutex_;  // guards voices_ and mixBuffer_ against the mixing thread
