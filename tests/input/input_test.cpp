@@ -7,22 +7,9 @@
 namespace velmora {
 namespace {
 
-InputEvent Pointer(InputEventKind kind, float x, float y) {
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
 InputEvent Finger(InputEventKind kind, int finger, float x, float y) {
-    InputEvent e = Pointer(kind, x, y);
+    InputEvent e = PointerEvent(kind, x, y);
     e.fingerId = finger;
-    return e;
-}
-InputEvent Key(InputEventKind kind, std::string name) {
-    InputEvent e;
-    e.kind = kind;
-    e.key = std::move(name);
     return e;
 }
 
@@ -43,18 +30,18 @@ TEST(Input, PointerTransitionsFrameByFrame) {
         PointerState expected;
     };
     const std::vector<Frame> frames = {
-        {{Pointer(K::PointerMove, 10, 20)}, {false, false, false}},
-        {{Pointer(K::PointerDown, 100, 200)}, {true, true, false}},
+        {{PointerEvent(K::PointerMove, 10, 20)}, {false, false, false}},
+        {{PointerEvent(K::PointerDown, 100, 200)}, {true, true, false}},
         {{}, {false, true, false}},
-        {{Pointer(K::PointerMove, 150, 250)}, {false, true, false}},
-        {{Pointer(K::PointerUp, 160, 260)}, {false, false, true}},
+        {{PointerEvent(K::PointerMove, 150, 250)}, {false, true, false}},
+        {{PointerEvent(K::PointerUp, 160, 260)}, {false, false, true}},
         {{}, {false, false, false}},
         // A tap inside one frame is seen as both pressed and released, and not held.
-        {{Pointer(K::PointerDown, 5, 6), Pointer(K::PointerUp, 5, 6)}, {true, false, true}},
+        {{PointerEvent(K::PointerDown, 5, 6), PointerEvent(K::PointerUp, 5, 6)}, {true, false, true}},
         {{}, {false, false, false}},
         // Released and pressed again within one frame: both transitions, and held again.
-        {{Pointer(K::PointerDown, 1, 1)}, {true, true, false}},
-        {{Pointer(K::PointerUp, 1, 1), Pointer(K::PointerDown, 2, 2)}, {true, true, true}},
+        {{PointerEvent(K::PointerDown, 1, 1)}, {true, true, false}},
+        {{PointerEvent(K::PointerUp, 1, 1), PointerEvent(K::PointerDown, 2, 2)}, {true, true, true}},
     };
     Input input;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -100,14 +87,14 @@ TEST(Input, FirstFingerIsThePrimaryPointer) {
 TEST(Input, KeysGoDownAreHeldAndGoUp) {
     using K = InputEventKind;
     Input input;
-    std::vector<InputEvent> press{Key(K::KeyDown, "Return"), Key(K::KeyDown, "Left")};
+    std::vector<InputEvent> press{KeyEvent(K::KeyDown, "Return"), KeyEvent(K::KeyDown, "Left")};
     input.NewFrame(press);
     EXPECT_TRUE(input.KeyDownThisFrame("Return"));
     EXPECT_TRUE(input.KeyHeld("Left"));
     EXPECT_FALSE(input.KeyDownThisFrame("return"));  // names are exact
 
     // The window repeats a held key: it is not pressed again.
-    std::vector<InputEvent> repeat{Key(K::KeyDown, "Left"), Key(K::KeyUp, "Return")};
+    std::vector<InputEvent> repeat{KeyEvent(K::KeyDown, "Left"), KeyEvent(K::KeyUp, "Return")};
     input.NewFrame(repeat);
     EXPECT_FALSE(input.KeyDownThisFrame("Left"));
     EXPECT_TRUE(input.KeyHeld("Left"));
@@ -115,7 +102,7 @@ TEST(Input, KeysGoDownAreHeldAndGoUp) {
     EXPECT_FALSE(input.KeyHeld("Return"));
 
     // Pressed and released inside one frame.
-    std::vector<InputEvent> tap{Key(K::KeyDown, "R"), Key(K::KeyUp, "R")};
+    std::vector<InputEvent> tap{KeyEvent(K::KeyDown, "R"), KeyEvent(K::KeyUp, "R")};
     input.NewFrame(tap);
     EXPECT_TRUE(input.KeyDownThisFrame("R"));
     EXPECT_TRUE(input.KeyUpThisFrame("R"));

@@ -29,14 +29,6 @@ struct ToolWorld {
     }
 };
 
-InputEvent Pointer(InputEventKind kind, float x, float y) {
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
 TEST(ColorPickerTest, HeldPointerPicksTheTintFromThePickerTexture) {
     ToolWorld w;
     // 256 x 256, pixel (x, y from the bottom) = (x, y, 7).
@@ -69,22 +61,22 @@ TEST(ColorPickerTest, HeldPointerPicksTheTintFromThePickerTexture) {
     EXPECT_FLOAT_EQ(r.yMin, 1004);
 
     // Pointer at (100, 50 from the top): texel (100 - 10 + 8, 256 - (50 - 20 + 8)) = (98, 218).
-    w.Frame(
-        {Pointer(InputEventKind::PointerMove, 100, 1230), Pointer(InputEventKind::PointerDown, 100, 1230)});
+    w.Frame({PointerEvent(InputEventKind::PointerMove, 100, 1230),
+             PointerEvent(InputEventKind::PointerDown, 100, 1230)});
     Color32 tint = ToColor32(material->GetColor("_Tint"));
     EXPECT_EQ(tint.r, 98);
     EXPECT_EQ(tint.g, 218);
     EXPECT_EQ(tint.b, 7);
     // Still held, moved along: follows. Released, or off the button: stays.
-    w.Frame({Pointer(InputEventKind::PointerMove, 150, 1230)});
+    w.Frame({PointerEvent(InputEventKind::PointerMove, 150, 1230)});
     EXPECT_EQ(ToColor32(material->GetColor("_Tint")).r, 148);
-    w.Frame({Pointer(InputEventKind::PointerUp, 150, 1230)});
-    w.Frame({Pointer(InputEventKind::PointerMove, 200, 1230)});
+    w.Frame({PointerEvent(InputEventKind::PointerUp, 150, 1230)});
+    w.Frame({PointerEvent(InputEventKind::PointerMove, 200, 1230)});
     EXPECT_EQ(ToColor32(material->GetColor("_Tint")).r, 148);
-    w.Frame({Pointer(InputEventKind::PointerDown, 500, 1230)});
+    w.Frame({PointerEvent(InputEventKind::PointerDown, 500, 1230)});
     EXPECT_EQ(ToColor32(material->GetColor("_Tint")).r, 148);
     // On the button's bottom rows the formula points below the texture: nothing changes.
-    w.Frame({Pointer(InputEventKind::PointerMove, 100, 1005)});
+    w.Frame({PointerEvent(InputEventKind::PointerMove, 100, 1005)});
     EXPECT_EQ(ToColor32(material->GetColor("_Tint")).r, 148);
 
     debug->SetActive(false);
