@@ -20,23 +20,11 @@
 #include "engine/render/renderer.h"
 #include "game/objects/SimplePool.h"
 #include "game/planet/PlanetMgr.h"
+#include "game/shell/GameDataMgr.h"
+#include "game/shell/GameMgr.h"
 
 namespace velmora {
 namespace {
-
-InputEvent Key(InputEventKind kind, const char* name) {
-    InputEvent e;
-    e.kind = kind;
-    e.key = name;
-    return e;
-}
-InputEvent Pointer(InputEventKind kind, float x, float y) {
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
 
 long ResidentKb() {
     std::ifstream in("/proc/self/status");
@@ -54,38 +42,68 @@ struct Game {
         o.frames = -1;
         o.profileDir = profile;
         o.dataDir = VELMORA_BUILD_DATA_DIR;
+        // Offline, so no ad covers the game, and with every entry open as a watched video leaves
+        // it: the weapon keys press their buttons, and a locked one would ask for a video instead.
+        o.network = NetworkReachability::NotReachable;
         app = std::make_unique<GameApp>(o);
         if (!app->Start()) std::abort();
         for (int i = 0; i < 90; ++i) app->Frame();  // loading, then home
-        app->Frame({Key(InputEventKind::KeyDown, "Return")});
-        app->Frame({Key(InputEventKind::KeyUp, "Return")});
-        for (int i = 0; i < 10; ++i) app->Frame();
+        GameDataMgr& data = *app->world().Service<GameMgr>()->gameDataMgr;
+        for (auto& row : data.dataPlanets) row.isUnlockByAds = false;
+        for (auto& row : data.dataWeapons) row.isUnlockByAds = false;
+        app->Frame({KeyEvent(InputEventKind::KeyDown, "Return")});
+        app->Frame({KeyEvent(InputEventKind::KeyUp, "Return")});
+        WaitForTheLoadingOverlay();  // the home screen's closing, then the overlay
+        if (!app->world().Service<PlanetMgr>()->IsInGameplay()) std::abort();
+    }
+    // The loading overlay (entering play, after a reset) takes presses and keys until it has gone.
+    void WaitForTheLoadingOverlay() {
+        for (int i = 0; i < 120; ++i) app->Frame();
+    }
+    void Reset() {
+        app->Frame({KeyEvent(InputEventKind::KeyDown, "R")});
+        app->Frame({KeyEvent(InputEventKind::KeyUp, "R")});
+        WaitForTheLoadingOverlay();
     }
     // One weapon: choose it with its key, press on the planet (its centre unless told) and release.
     void Deploy(const char* key, float x = 360, float y = 700) {
-        app->Frame({Key(InputEventKind::KeyDown, key)});
-        app->Frame({Key(InputEventKind::KeyUp, key), Pointer(InputEventKind::PointerDown, x, y)});
-        app->Frame({Pointer(InputEventKind::PointerUp, x, y)});
+        app->Frame({KeyEvent(InputEventKind::KeyDown, key)});
+        app->Frame({KeyEvent(InputEventKind::KeyUp, key), PointerEvent(InputEventKind::PointerDown, x, y)});
+        app->Frame({PointerEvent(InputEventKind::PointerUp, x, y)});
     }
 };
+
+// The 99th percentile of sorted times.
+double P99(const std::vector<double>& sorted) {
+    return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+}
 
 void Report(benchmark::State& state, std::vector<double>& ms, World& world) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["p99_ms"] = P99(ms);
     int pooled = 0;
     for (auto& [tpl, pool] : SimplePool::pools(world).pools) pooled += static_cast<int>(pool->all.size());
     state.counters["pooled_objects"] = pooled;
     state.counters["rss_MB"] = static_cast<double>(ResidentKb()) / 1024.0;
 }
 
-void BM_FrameIdle(benchmark::State& state) {
-    Game game((std::filesystem::temp_directory_path() / "velmora_bench_idle").string());
+// The measured loop of the simpler cases: every `period` frames (from the first) `setUp` runs
+// untimed, then each iteration times one frame fed with `input(frame)`.
+template <typename SetUp, typename Input>
+void TimeFrames(benchmark::State& state, Game& game, long period, SetUp setUp, Input input) {
     std::vector<double> ms;
+    long frame = 0;
     for (auto _ : state) {
+        if (period > 0 && frame % period == 0) {
+            state.PauseTiming();
+            setUp();
+            state.ResumeTiming();
+        }
+        ++frame;
         auto t0 = std::chrono::steady_clock::now();
-        game.app->Frame();
+        game.app->Frame(input(frame));
         double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         ms.push_back(d);
         state.SetIterationTime(d / 1000.0);
@@ -93,85 +111,67 @@ void BM_FrameIdle(benchmark::State& state) {
     Report(state, ms, game.app->world());
 }
 
+// The held laser's pointer, swept to and fro along a line so its beam keeps carving new rock.
+std::vector<InputEvent> SweptLaser(long frame) {
+    return {PointerEvent(InputEventKind::PointerMove, 330.0f + static_cast<float>(frame % 60), 690)};
+}
+std::vector<InputEvent> NoInput(long) {
+    return {};
+}
+// Chooses the laser and presses on the planet at (x, y), where it stays held.
+void HoldLaser(Game& game, float x, float y) {
+    game.app->Frame({KeyEvent(InputEventKind::KeyDown, "1")});
+    game.app->Frame({KeyEvent(InputEventKind::KeyUp, "1"), PointerEvent(InputEventKind::PointerDown, x, y)});
+}
+
+void BM_FrameIdle(benchmark::State& state) {
+    Game game((std::filesystem::temp_directory_path() / "velmora_bench_idle").string());
+    TimeFrames(
+        state, game, 0, [] {}, NoInput);
+}
+
 void BM_FrameHeavy(benchmark::State& state) {
     Game game((std::filesystem::temp_directory_path() / "velmora_bench_heavy").string());
-    std::vector<double> ms;
-    long frame = 0;
-    for (auto _ : state) {
-        // Every two seconds: a meteorite shower, a bomb and small rockets, then the laser held again.
-        if (frame % 180 == 0) {
-            state.PauseTiming();
+    // Every two seconds: a meteorite shower, a bomb and small rockets, then the laser held again.
+    TimeFrames(
+        state, game, 180,
+        [&] {
             game.Deploy("W");  // meteorite shower
             game.Deploy("9");  // electric bomb
             game.Deploy("5");  // small rockets
-            game.app->Frame({Key(InputEventKind::KeyDown, "1")});
-            game.app->Frame(
-                {Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 330, 690)});
-            state.ResumeTiming();
-        }
-        ++frame;
-        auto t0 = std::chrono::steady_clock::now();
-        game.app->Frame({Pointer(InputEventKind::PointerMove, 330.0f + static_cast<float>(frame % 60), 690)});
-        double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        ms.push_back(d);
-        state.SetIterationTime(d / 1000.0);
-    }
-    Report(state, ms, game.app->world());
+            HoldLaser(game, 330, 690);
+        },
+        SweptLaser);
 }
 
 // The three laser ships firing at once while the player's laser is held on the planet. Every 20 s the
 // planet is reset (the destroyer's heating would otherwise have blown it up) and all four go again.
 void BM_FrameLaserShips(benchmark::State& state) {
     Game game((std::filesystem::temp_directory_path() / "velmora_bench_lasers").string());
-    std::vector<double> ms;
-    long frame = 0;
-    for (auto _ : state) {
-        if (frame % 1800 == 0) {
-            state.PauseTiming();
-            game.app->Frame({Key(InputEventKind::KeyDown, "R")});
-            game.app->Frame({Key(InputEventKind::KeyUp, "R")});
+    TimeFrames(
+        state, game, 1800,
+        [&] {
+            game.Reset();
             game.Deploy("3");  // orbiting ship
             game.Deploy("6");  // charging ship
             game.Deploy("T");  // planet destroyer
-            game.app->Frame({Key(InputEventKind::KeyDown, "1")});
-            game.app->Frame(
-                {Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 360, 640)});
-            state.ResumeTiming();
-        }
-        ++frame;
-        auto t0 = std::chrono::steady_clock::now();
-        game.app->Frame();
-        double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        ms.push_back(d);
-        state.SetIterationTime(d / 1000.0);
-    }
-    Report(state, ms, game.app->world());
+            HoldLaser(game, 360, 640);
+        },
+        NoInput);
 }
 
 // The two creatures in flight at once beside the held laser: the dragon winding around the planet
 // and firing, the worm tunnelling through it; both are sent again every 20 seconds.
 void BM_FrameCreatures(benchmark::State& state) {
     Game game((std::filesystem::temp_directory_path() / "velmora_bench_creatures").string());
-    std::vector<double> ms;
-    long frame = 0;
-    for (auto _ : state) {
-        if (frame % 1800 == 0) {
-            state.PauseTiming();
+    TimeFrames(
+        state, game, 1800,
+        [&] {
             game.Deploy("0");  // twin dragon
             game.Deploy("Y");  // space worm
-            game.app->Frame({Key(InputEventKind::KeyDown, "1")});
-            game.app->Frame(
-                {Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 330, 690)});
-            state.ResumeTiming();
-        }
-        ++frame;
-        auto t0 = std::chrono::steady_clock::now();
-        game.app->Frame({Pointer(InputEventKind::PointerMove, 330.0f + static_cast<float>(frame % 60), 690)});
-        double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        ms.push_back(d);
-        state.SetIterationTime(d / 1000.0);
-    }
-    Report(state, ms, game.app->world());
+            HoldLaser(game, 330, 690);
+        },
+        SweptLaser);
 }
 
 // Where a frame's time goes: marks at the end of each phase of the world's frame split the time since
@@ -219,8 +219,7 @@ struct PhaseClock {
             for (double d : ms[i]) sum += d;
             std::sort(ms[i].begin(), ms[i].end());
             state.counters[std::string(kNames[i]) + "_mean_ms"] = sum / static_cast<double>(ms[i].size());
-            state.counters[std::string(kNames[i]) + "_p99_ms"] =
-                ms[i][std::min(ms[i].size() - 1, ms[i].size() * 99 / 100)];
+            state.counters[std::string(kNames[i]) + "_p99_ms"] = P99(ms[i]);
         }
     }
 };
@@ -263,9 +262,7 @@ void BM_FrameAllWeapons(benchmark::State& state) {
         double spent = 0;
         if (frame % 1170 == 0) {
             state.PauseTiming();
-            game.app->Frame({Key(InputEventKind::KeyDown, "R")});
-            game.app->Frame({Key(InputEventKind::KeyUp, "R")});
-            for (int i = 0; i < 5; ++i) game.app->Frame();
+            game.Reset();
             state.ResumeTiming();
         }
         if (frame % 180 == 0) {
@@ -274,18 +271,17 @@ void BM_FrameAllWeapons(benchmark::State& state) {
                 const float a = static_cast<float>(i) * 0.45f;
                 const float x = 360.0f + 130.0f * std::cos(a);
                 const float y = 700.0f + 130.0f * std::sin(a);
-                spent += timed(deploy, {Key(InputEventKind::KeyDown, kKeys[i])});
-                spent += timed(deploy, {Key(InputEventKind::KeyUp, kKeys[i]),
-                                        Pointer(InputEventKind::PointerDown, x, y)});
-                spent += timed(deploy, {Pointer(InputEventKind::PointerUp, x, y)});
+                spent += timed(deploy, {KeyEvent(InputEventKind::KeyDown, kKeys[i])});
+                spent += timed(deploy, {KeyEvent(InputEventKind::KeyUp, kKeys[i]),
+                                        PointerEvent(InputEventKind::PointerDown, x, y)});
+                spent += timed(deploy, {PointerEvent(InputEventKind::PointerUp, x, y)});
             }
-            spent += timed(deploy, {Key(InputEventKind::KeyDown, "1")});
-            spent += timed(deploy,
-                           {Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 330, 690)});
+            spent += timed(deploy, {KeyEvent(InputEventKind::KeyDown, "1")});
+            spent += timed(deploy, {KeyEvent(InputEventKind::KeyUp, "1"),
+                                    PointerEvent(InputEventKind::PointerDown, 330, 690)});
         }
         ++frame;
-        spent += timed(flight,
-                       {Pointer(InputEventKind::PointerMove, 330.0f + static_cast<float>(frame % 60), 690)});
+        spent += timed(flight, SweptLaser(frame));
         live += LiveObjects(game.app->world());
         state.SetIterationTime(spent / 1000.0);
     }
@@ -293,11 +289,11 @@ void BM_FrameAllWeapons(benchmark::State& state) {
     phases.Report(state);
     if (!deploy.empty()) {
         std::sort(deploy.begin(), deploy.end());
-        state.counters["deploy_p99_ms"] = deploy[std::min(deploy.size() - 1, deploy.size() * 99 / 100)];
+        state.counters["deploy_p99_ms"] = P99(deploy);
     }
     if (!all.empty()) {
         std::sort(all.begin(), all.end());
-        state.counters["all_p99_ms"] = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+        state.counters["all_p99_ms"] = P99(all);
         state.counters["all_max_ms"] = all.back();
     }
     if (const Renderer* r = game.app->world().Service<Renderer>())

@@ -20,20 +20,6 @@
 namespace velmora {
 namespace {
 
-InputEvent Key(InputEventKind kind, const char* name) {
-    InputEvent e;
-    e.kind = kind;
-    e.key = name;
-    return e;
-}
-InputEvent Pointer(InputEventKind kind, float x, float y) {
-    InputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
 std::unique_ptr<GameApp> StartRendered(const std::string& tag) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -87,13 +73,14 @@ void BM_RenderHome(benchmark::State& state) {
 
 void BM_RenderPlayLaser(benchmark::State& state) {
     auto app = StartRendered("play");
-    app->Frame({Key(InputEventKind::KeyDown, "Return")});
-    app->Frame({Key(InputEventKind::KeyUp, "Return")});
-    for (int i = 0; i < 60; ++i) app->Frame();
-    app->Frame({Key(InputEventKind::KeyDown, "1")});
-    app->Frame({Key(InputEventKind::KeyUp, "1"), Pointer(InputEventKind::PointerDown, 330, 690)});
+    app->Frame({KeyEvent(InputEventKind::KeyDown, "Return")});
+    app->Frame({KeyEvent(InputEventKind::KeyUp, "Return")});
+    // The home screen's closing, then the loading overlay, which takes presses until it has gone.
+    for (int i = 0; i < 120; ++i) app->Frame();
+    app->Frame({KeyEvent(InputEventKind::KeyDown, "1")});
+    app->Frame({KeyEvent(InputEventKind::KeyUp, "1"), PointerEvent(InputEventKind::PointerDown, 330, 690)});
     Measure(state, *app, [&](long frame) {
-        app->Frame({Pointer(InputEventKind::PointerMove, 330.0f + static_cast<float>(frame % 60), 690)});
+        app->Frame({PointerEvent(InputEventKind::PointerMove, 330.0f + static_cast<float>(frame % 60), 690)});
     });
 }
 
