@@ -35,6 +35,28 @@ PaintableTexture::PaintableTexture(int width, int height, std::vector<std::uint8
                                     " RGBA, expected " + std::to_string(expected));
     }
     original_ = std::make_shared<const std::vector<std::uint8_t>>(pixels_);
+    cellsAcross_ = (width + kCellSize - 1) / kCellSize;
+    cellsDown_ = (height + kCellSize - 1) / kCellSize;
+    cellMinAlpha_.assign(static_cast<std::size_t>(cellsAcross_) * cellsDown_, 255);
+    UpdateCells({0, 0, width, height});
+}
+
+void PaintableTexture::UpdateCells(TexelRect rect) {
+    ++revision_;
+    const int cx0 = rect.x / kCellSize, cy0 = rect.y / kCellSize;
+    const int cx1 = (rect.Right() - 1) / kCellSize, cy1 = (rect.Bottom() - 1) / kCellSize;
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        const int y1 = std::min((cy + 1) * kCellSize, height_);
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            const int x0 = cx * kCellSize, x1 = std::min(x0 + kCellSize, width_);
+            std::uint8_t low = 255;
+            for (int y = cy * kCellSize; y < y1; ++y) {
+                const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x0) * 4 + 3;
+                for (int x = x0; x < x1; ++x, p += 4) low = std::min(low, *p);
+            }
+            cellMinAlpha_[static_cast<std::size_t>(cy) * cellsAcross_ + cx] = low;
+        }
+    }
 }
 
 PaintableTexture PaintableTexture::Load(const std::string& path) {
@@ -66,6 +88,7 @@ void PaintableTexture::Clear() {
         std::copy_n(original_->data() + offset, rowBytes, pixels_.data() + offset);
     }
     AddDirty(touched_);
+    UpdateCells(touched_);
     touched_ = {};
 }
 
@@ -85,6 +108,7 @@ void PaintableTexture::MarkChanged(TexelRect rect) {
     const TexelRect clipped{x0, y0, x1 - x0, y1 - y0};
     touched_ = Union(touched_, clipped);
     AddDirty(clipped);
+    UpdateCells(clipped);
 }
 
 void PaintableTexture::AddDirty(TexelRect rect) {

@@ -41,6 +41,17 @@ class PaintableTexture {
     [[nodiscard]] const std::vector<TexelRect>& DirtyRects() const { return dirty_; }
     [[nodiscard]] std::vector<TexelRect> TakeDirtyRects();
 
+    // The lowest alpha in each square of kCellSize x kCellSize texels, cells row by row from the top
+    // left, kept up to date by MarkChanged and Clear: where a surface is cut open can be found
+    // without reading every texel. Revision() grows with every change.
+    static constexpr int kCellSize = 8;
+    [[nodiscard]] int CellsAcross() const { return cellsAcross_; }
+    [[nodiscard]] int CellsDown() const { return cellsDown_; }
+    [[nodiscard]] std::uint8_t CellMinAlpha(int cx, int cy) const {
+        return cellMinAlpha_[static_cast<std::size_t>(cy) * cellsAcross_ + cx];
+    }
+    [[nodiscard]] std::uint64_t Revision() const { return revision_; }
+
     // For painters: row y of the image (width * 4 bytes) to change in place, then report what changed.
     [[nodiscard]] std::uint8_t* MutableRow(int y) {
         return pixels_.data() + static_cast<std::size_t>(y) * width_ * 4;
@@ -49,6 +60,7 @@ class PaintableTexture {
 
   private:
     void AddDirty(TexelRect rect);
+    void UpdateCells(TexelRect rect);
 
     int width_ = 0;
     int height_ = 0;
@@ -57,6 +69,10 @@ class PaintableTexture {
     std::shared_ptr<const std::vector<std::uint8_t>> original_;
     std::vector<TexelRect> dirty_;
     TexelRect touched_;  // bounds of every change since the last Clear
+    int cellsAcross_ = 0;
+    int cellsDown_ = 0;
+    std::vector<std::uint8_t> cellMinAlpha_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace velmora
