@@ -112,6 +112,10 @@ MeshId SceneRenderer::Upload(const Mesh& m) {
     return cache.id;
 }
 
+bool SceneRenderer::Shows(const Component& c) const {
+    return ((frameMask_ >> (c.gameObject()->layer() & 31)) & 1u) != 0;
+}
+
 Camera* SceneRenderer::MainCamera() const {
     auto& cams = RenderRegistry::Of(world_).cameras.items;
     Camera* best = nullptr;
@@ -171,7 +175,9 @@ void SceneRenderer::RenderFrame(const Camera* cam, RenderTargetId target) {
         break;
     }
     renderer_.BeginFrame(frame);
-    auto visible = [mask](const Component* c) { return (mask >> (c->gameObject()->layer() & 31)) & 1u; };
+    frameCamera_ = frame.camera;
+    frameMask_ = mask;
+    auto visible = [this](const Component* c) { return Shows(*c); };
     for (MeshRenderer* r : reg.meshes.items) {
         if (!r->isActiveAndEnabled() || !visible(r)) continue;
         auto mesh = r->ResolvedMesh();

@@ -15,6 +15,7 @@ class Material;
 class Texture;
 class Mesh;
 class Camera;
+class Component;
 
 class SceneRenderer {
   public:
@@ -30,6 +31,11 @@ class SceneRenderer {
     // The render-side view of a camera component at the current screen size.
     [[nodiscard]] RenderCamera ViewOf(const Camera& camera) const;
 
+    // While a frame is being made: the view it is drawn through, and whether its camera shows a
+    // component's layer.
+    [[nodiscard]] const RenderCamera& FrameCamera() const { return frameCamera_; }
+    [[nodiscard]] bool Shows(const Component& c) const;
+
     MaterialId Upload(const Material& m);
     TextureId Upload(const Texture& t);
     MeshId Upload(const Mesh& m);
@@ -41,6 +47,8 @@ class SceneRenderer {
     World& world_;
     Renderer& renderer_;
     std::vector<std::function<void()>> overlays_;
+    RenderCamera frameCamera_;
+    std::uint32_t frameMask_ = ~0u;
 };
 
 }  // namespace velmora

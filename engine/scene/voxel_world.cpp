@@ -1,6 +1,12 @@
 #include "engine/scene/voxel_world.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/scene/mesh_renderer.h"
+#include "engine/scene/paint_components.h"
 #include "engine/scene/physics_components.h"
 #include "engine/scene/render_registry.h"
 #include "engine/scene/scene_renderer.h"
@@ -129,42 +135,69 @@ void MarchingCubesHullGenerator::OnDisable() {
     RenderRegistry::Of(*world()).drawables.Remove(this);
 }
 
+namespace {
+
+// The shown opaque skins that may hide hull: painted spheres drawn with one opaque material that
+// reads their painted texture (cut away below its cutoff) or ignores its alpha altogether.
+std::vector<SkinCover> Covers(World& world, SceneRenderer& renderer) {
+    std::vector<SkinCover> out;
+    for (PaintableSurface* p : RenderRegistry::Of(world).paintables.items) {
+        if (!p->isActiveAndEnabled() || !p->texture()) continue;
+        auto* r = p->GetComponent<MeshRenderer>();
+        if (!r || !r->isActiveAndEnabled() || !renderer.Shows(*r) || r->drawMaterials().size() != 1) continue;
+        const std::shared_ptr<Mesh> mesh = r->ResolvedMesh();
+        const Material& material = *r->drawMaterials()[0];
+        const MaterialData* data = renderer.renderer().GetMaterial(renderer.Upload(material));
+        if (!mesh || !data || QueueOf(*data) != RenderQueue::Opaque) continue;
+        SkinCover c;
+        if (data->shader == "Planet/Surface") {
+            const std::shared_ptr<Texture> main = material.GetTexture("_MainTex");
+            if (!main || main->paintable.get() != p->texture()) continue;
+            const float cut = FloatOf(*data, "_Cutoff") * 255.0f;
+            if (cut >= 254.0f) continue;
+            // One step more than the cutoff, for the rounding of the filtered alpha.
+            c.openBelow = cut > 0.0f ? static_cast<std::uint8_t>(std::ceil(cut) + 1.0f) : 0;
+        } else if (data->shader != "Standard" && data->shader != "Unlit") {
+            continue;
+        }
+        const PaintTarget target = p->Target();
+        c.skinToWorld = target.localToWorld;
+        c.radius = target.radius;
+        c.innerRadius = std::min(target.radius, InscribedRadius(mesh->data.positions, mesh->data.indices));
+        c.texture = p->texture();
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
 void MarchingCubesHullGenerator::SubmitTo(SceneRenderer& renderer) {
     VoxelVolumeGenerator* gen = generator();
     if (!gen || !voxelMaterial) return;
     VoxelVolume& vol = gen->volume();
-    // Bring the chunk meshes up to date: only chunks whose hull version changed are converted. The
-    // volume walks its chunks in index order, so `drawn` comes out sorted, as `drawn_` was.
-    std::vector<int>& drawn = drawnNext_;
-    drawn.clear();
-    vol.ForEachMesh([&](const ChunkMesh& cm) {
-        const auto at = static_cast<std::size_t>(cm.chunkIndex);
-        if (at >= chunks_.size()) chunks_.resize(at + 1);
-        auto& mesh = chunks_[at];
-        if (!mesh) mesh = std::make_shared<Mesh>();
-        if (mesh->version != cm.version) {
-            mesh->data.positions = cm.positions;
-            mesh->data.normals = cm.normals;
-            mesh->data.indices = cm.indices;
-            mesh->version = cm.version;
-        }
-        drawn.push_back(cm.chunkIndex);
-    });
-    // Chunks that lost their hull since the last frame give their meshes back.
-    auto next = drawn.begin();
-    for (int index : drawn_) {
-        while (next != drawn.end() && *next < index) ++next;
-        if (next != drawn.end() && *next == index) continue;
-        auto& mesh = chunks_[static_cast<std::size_t>(index)];
-        if (mesh && mesh->render.id) renderer.renderer().DestroyMesh(mesh->render.id);
-        mesh.reset();
-    }
-    drawn_.swap(drawnNext_);
+    const bool rasterised = !renderer.renderer().IsNull();
+    auto release = [&](Mesh& mesh) {
+        if (mesh.render.id) renderer.renderer().DestroyMesh(mesh.render.id);
+    };
+    const bool simplified = rasterised && simplify;
+    if (simplified != simplified_) meshes_.Clear(release);
+    simplified_ = simplified;
+    meshes_.Sync(vol, simplified, release);
     MaterialId mat = renderer.Upload(*voxelMaterial.asset);
     if (!mat) return;
     Matrix4 m = vol.Transform();
-    for (int index : drawn_) {
-        MeshId mid = renderer.Upload(*chunks_[static_cast<std::size_t>(index)]);
+    if (rasterised && cullHidden) cover_.Begin(Covers(*world(), renderer), renderer.FrameCamera());
+    drawnGroups_ = hiddenGroups_ = 0;
+    for (int index : meshes_.Drawn()) {
+        const Mesh& mesh = meshes_.At(index);
+        if (rasterised && cullHidden &&
+            cover_.Hides(mesh.data.positions, meshes_.Min(index), meshes_.Max(index), m)) {
+            ++hiddenGroups_;
+            continue;
+        }
+        ++drawnGroups_;
+        MeshId mid = renderer.Upload(mesh);
         if (!mid) continue;
         DrawItem item;
         item.mesh = mid;

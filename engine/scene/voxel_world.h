@@ -8,6 +8,8 @@
 
 #include "engine/core/component.h"
 #include "engine/scene/drawable.h"
+#include "engine/scene/hull_cover.h"
+#include "engine/scene/hull_render_meshes.h"
 #include "engine/scene/material.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/voxel/voxel.h"
@@ -55,16 +57,22 @@ class VoxelVolumeGenerator : public Behaviour {
     std::unique_ptr<WorldGenerator> generator_;
 };
 
+// Draws the hull in groups of chunks, simplified (hull_render_meshes.h), leaving out the groups an
+// opaque painted skin hides (hull_cover.h). Both only change what a rasteriser is given: frames come
+// out the same, to within the simplification's fraction of a pixel.
 class MarchingCubesHullGenerator : public Behaviour, public Drawable {
     VELMORA_COMPONENT(MarchingCubesHullGenerator, Behaviour)
   public:
     AssetRef<Material> voxelMaterial;
+    // On by default; off draws every group, and the full meshes, for comparisons.
+    bool cullHidden = true;
+    bool simplify = true;
     static void Fields(FieldList<MarchingCubesHullGenerator>& f) {
         f.Add("voxelMaterial", &MarchingCubesHullGenerator::voxelMaterial);
     }
     MarchingCubesHullGenerator() = default;
     MarchingCubesHullGenerator(const MarchingCubesHullGenerator& o)
-        : Behaviour(o), voxelMaterial(o.voxelMaterial) {}
+        : Behaviour(o), voxelMaterial(o.voxelMaterial), cullHidden(o.cullHidden), simplify(o.simplify) {}
 
     void SetVoxelMaterial(std::shared_ptr<Material> m) { voxelMaterial.asset = std::move(m); }
     [[nodiscard]] Material* GetVoxelMaterial() const { return voxelMaterial.Get(); }
@@ -74,11 +82,17 @@ class MarchingCubesHullGenerator : public Behaviour, public Drawable {
     void OnDisable() override;
     void SubmitTo(SceneRenderer& renderer) override;
 
+    [[nodiscard]] const HullRenderMeshes& renderMeshes() const { return meshes_; }
+    // Groups submitted and left out as hidden in the last frame drawn.
+    [[nodiscard]] int drawnGroups() const { return drawnGroups_; }
+    [[nodiscard]] int hiddenGroups() const { return hiddenGroups_; }
+
   private:
-    // The render mesh of each chunk, by chunk index, and the indices that have one, ascending.
-    std::vector<std::shared_ptr<Mesh>> chunks_;
-    std::vector<int> drawn_;
-    std::vector<int> drawnNext_;
+    HullRenderMeshes meshes_;
+    HullCover cover_;
+    bool simplified_ = false;  // how the group meshes were last made
+    int drawnGroups_ = 0;
+    int hiddenGroups_ = 0;
 };
 
 // The hull step of the frame: every shown volume follows its transform and swaps in its rebuilt chunks.
