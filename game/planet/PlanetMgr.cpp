@@ -14,6 +14,7 @@
 #include "game/shell/GameDataMgr.h"
 #include "game/shell/GameEvents.h"
 #include "game/shell/GameMgr.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/ResourceHolders.h"
 
 namespace velmora {
@@ -73,6 +74,10 @@ void PlanetMgr::GetGameComponents() {
         Transform* root = &planet->transform();
         if (Transform* t = TransformUltil::FindTransformRecursive(root, "HullGenerator_Marching"))
             marchingCubes_Multi = t->gameObject()->GetComponent<MarchingCubesHullGenerator>();
+        if (const GameSettings* s = world()->Service<GameSettings>(); s && marchingCubes_Multi) {
+            marchingCubes_Multi->cullHidden = s->leanHull;
+            marchingCubes_Multi->simplify = s->leanHull;
+        }
         if (Transform* t = TransformUltil::FindTransformRecursive(root, "WorldGenerator_Planet"))
             targetVolumeGenerator = t->gameObject()->GetComponent<VoxelVolumeGenerator>();
         if (Transform* t = TransformUltil::FindTransformRecursive(root, "go_fake_core"))

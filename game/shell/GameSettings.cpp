@@ -12,7 +12,8 @@ void GameSettings::Fields(FieldList<GameSettings>& f) {
         .Add("configHost", &GameSettings::configHost)
         .Add("configPathAndroid", &GameSettings::configPathAndroid)
         .Add("configPathIOS", &GameSettings::configPathIOS)
-        .Add("httpCaBundle", &GameSettings::httpCaBundle);
+        .Add("httpCaBundle", &GameSettings::httpCaBundle)
+        .Add("leanHull", &GameSettings::leanHull);
 }
 
 namespace {

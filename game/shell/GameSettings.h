@@ -29,6 +29,9 @@ struct GameSettings {
     AdsConfig adsConfig;
     // How the desktop ad network behaves ("adNetwork").
     AdNetworkSettings adNetwork;
+    // The planet's hull is drawn grouped, simplified and without the parts its skin hides; false
+    // draws every part in full, to compare pictures (`--set leanHull=false`).
+    bool leanHull = true;
 
     static void Fields(FieldList<GameSettings>& f);
 };

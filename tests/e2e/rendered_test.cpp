@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/e2e/game_run.h"
@@ -102,3 +103,26 @@ TEST(RenderedGameTest, F11FillsTheDisplayAndTheScreensFollowTheNewSize) {
 }
 
 }  // namespace
+
+// The hull is drawn lean (grouped, simplified, the parts under the unbroken skin left out) and the
+// picture is the one the whole hull gives: after the laser has dug a crater and dragged a burn
+// towards the rim, the two frames differ in no more than a few scattered pixels.
+TEST(RenderedGameTest, TheLeanHullDrawsTheSamePictureAsTheWholeOne) {
+    fs::path dir = TempDir("rendered_hull");
+    std::ofstream(dir / "laser.txt") << "1.5 key Return\n3.0 key 1\n3.1 down 360 640\n3.6 move 420 700\n"
+                                        "4.2 move 500 780\n4.8 move 560 860\n5.0 up 560 860\n";
+    const std::string replay = " --network none --replay '" + (dir / "laser.txt").string() + "'";
+    PngPixels lean = Screenshot(dir, "lean", 330, replay);
+    PngPixels whole = Screenshot(dir, "whole", 330, replay + " --set leanHull=false");
+    ASSERT_EQ(lean.w, whole.w);
+    ASSERT_EQ(lean.h, whole.h);
+    int differ = 0, rock = 0;
+    for (int y = 0; y < lean.h; ++y)
+        for (int x = 0; x < lean.w; ++x) {
+            const glm::ivec4 d = glm::abs(lean.At(x, y) - whole.At(x, y));
+            if (std::max({d.r, d.g, d.b}) > 40) ++differ;
+            if (const glm::ivec4 c = whole.At(x, y); c.r > 150 && c.g < c.r - 60 && c.b < 80) ++rock;
+        }
+    EXPECT_GT(rock, 200) << "the crater's glowing rock is in the picture";
+    EXPECT_LT(differ, 200) << "of " << lean.w * lean.h << " pixels";
+}
