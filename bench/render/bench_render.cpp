@@ -2,7 +2,9 @@
 // where there is no GPU): the home carousel with its spinning planet, then play with the laser held
 // on the planet. The input is scripted, so every run draws the same frames. Prints median, p99 and
 // mean per frame (the mean includes frames the driver queued), and the triangles and draw items of
-// the last frame. For the software-rendering figure run it on two cores:
+// the last frame. Play runs twice: with the hull as the game draws it (grouped, simplified, hidden
+// groups left out) and with every chunk drawn in full. For the software-rendering figure run it on two
+// cores:
 //     LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/render/bench_render
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,8 @@
 
 #include "app/GameApp.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/render_registry.h"
+#include "engine/scene/voxel_world.h"
 
 namespace velmora {
 namespace {
@@ -71,12 +75,18 @@ void BM_RenderHome(benchmark::State& state) {
     Measure(state, *app, [&](long) { app->Frame(); });
 }
 
+// Argument 0 draws the hull as the volume has it, every chunk unsimplified, for comparison.
 void BM_RenderPlayLaser(benchmark::State& state) {
-    auto app = StartRendered("play");
+    auto app = StartRendered("play" + std::to_string(state.range(0)));
     app->Frame({KeyEvent(InputEventKind::KeyDown, "Return")});
     app->Frame({KeyEvent(InputEventKind::KeyUp, "Return")});
     // The home screen's closing, then the loading overlay, which takes presses until it has gone.
     for (int i = 0; i < 120; ++i) app->Frame();
+    for (Drawable* d : RenderRegistry::Of(app->world()).drawables.items)
+        if (auto* hull = dynamic_cast<MarchingCubesHullGenerator*>(d)) {
+            hull->cullHidden = state.range(0) != 0;
+            hull->simplify = state.range(0) != 0;
+        }
     app->Frame({KeyEvent(InputEventKind::KeyDown, "1")});
     app->Frame({KeyEvent(InputEventKind::KeyUp, "1"), PointerEvent(InputEventKind::PointerDown, 330, 690)});
     Measure(state, *app, [&](long frame) {
@@ -85,7 +95,13 @@ void BM_RenderPlayLaser(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderHome)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderPlayLaser)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlayLaser)
+    ->ArgName("lean_hull")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora
