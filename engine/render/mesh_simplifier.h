@@ -3,9 +3,9 @@
 // however small on screen, so a mesh made of many tiny ones (the planet's hull) is drawn from a
 // simplified copy: edges collapse one by one onto one of their ends while the surface moves by
 // about `maxError` at most (the bound is a quadric estimate: points of the original surface have
-// been seen up to twice as far from the simplified one). Only original vertices remain, each with its own attributes, so normals
-// stay exact where they are kept. The mesh's open edges stay where they are, so pieces cut from one
-// surface (the hull's chunk groups) still meet edge to edge without cracks.
+// been seen up to twice as far from the simplified one). Only original vertices remain, each with its own
+// attributes, so normals stay exact where they are kept. The mesh's open edges stay where they are, so pieces
+// cut from one surface (the hull's chunk groups) still meet edge to edge without cracks.
 //
 // Vertices at the same position are first made one, keeping the first one's attributes: pieces put
 // together into one mesh (a group of hull chunks) then share their common edges, which can collapse
