@@ -203,6 +203,10 @@ std::string GlRenderer::Init() {
     src = gl::OverlayShaderSource();
     if (std::string e = BuildProgram("screen overlay", src.vertex, src.fragment, overlay_); !e.empty())
         return e;
+    src = gl::OverlayFillShaderSource();
+    if (std::string e = BuildProgram("screen overlay fill", src.vertex, src.fragment, overlayFill_);
+        !e.empty())
+        return e;
 
     TextureDesc d;
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -248,7 +252,7 @@ GlRenderer::~GlRenderer() {
     surface_.MakeCurrent();
     DestroyAllResources();
     for (auto& [name, p] : materialPrograms_) glDeleteProgram(p.name);
-    for (Program* p : {&sky_, &dynamic_, &overlay_})
+    for (Program* p : {&sky_, &dynamic_, &overlay_, &overlayFill_})
         if (p->name) glDeleteProgram(p->name);
     const GLuint textures[] = {white_,      dot_,      atlasTexture_[0], atlasTexture_[1],
                                frameColor_, skyColor_, spareColor_};
@@ -593,6 +597,13 @@ void GlRenderer::DrawMesh(const FramePacket& frame, const DrawItem& item) {
     glEnable(GL_CULL_FACE);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    // A software rasteriser starts shading only what has been flushed to it; handing over the frame
+    // in parts lets its threads shade the first part while this thread still transforms the rest.
+    trianglesSinceFlush_ += mesh.indexCount / 3;
+    if (trianglesSinceFlush_ >= kFlushTriangles) {
+        glFlush();
+        trianglesSinceFlush_ = 0;
+    }
 }
 
 void GlRenderer::DrawSky(const FramePacket& frame) {
@@ -717,10 +728,13 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     SetBlend(RenderQueue::Transparent);
-    glUseProgram(overlay_.name);
     const glm::mat4 screen =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(overlay_.screen, 1, GL_FALSE, glm::value_ptr(screen));
+    for (const Program* p : {&overlayFill_, &overlay_}) {
+        glUseProgram(p->name);
+        glUniformMatrix4fv(p->screen, 1, GL_FALSE, glm::value_ptr(screen));
+    }
+    bool filling = false;
     glActiveTexture(GL_TEXTURE0);
     auto& v = scratchVertices_;
     auto& idx = scratchIndices_;
@@ -744,8 +758,14 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glUniform1i(overlay_.fillMode, batch.fillMode);
-        glUniform1f(overlay_.fillAmount, batch.fillAmount);
+        if ((batch.fillMode != 0) != filling) {
+            filling = batch.fillMode != 0;
+            glUseProgram(filling ? overlayFill_.name : overlay_.name);
+        }
+        if (filling) {
+            glUniform1i(overlayFill_.fillMode, batch.fillMode);
+            glUniform1f(overlayFill_.fillAmount, batch.fillAmount);
+        }
         DrawDynamic(v, idx);
         v.clear();
         idx.clear();
@@ -766,6 +786,8 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
         }
         if (!o.isText) {
             const ScreenQuad& q = frame.quads[o.index];
+            // Fully transparent items blend to exactly what is beneath, so they are not drawn.
+            if (q.color.a <= 0.0f) continue;
             next.texture = TextureName(q.texture, white_);
             next.fillMode = static_cast<int>(q.fill);
             // Without a fill the amount is never read, so it does not split a batch.
@@ -781,6 +803,7 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
             idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         } else {
             const TextItem& t = frame.texts[o.index];
+            if (t.color.a <= 0.0f) continue;
             const int font = t.font == TextFont::Bold ? 1 : 0;
             std::unique_ptr<TextAtlas>& atlas = text_[font];
             GLuint& atlasTexture = atlasTexture_[font];

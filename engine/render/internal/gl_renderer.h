@@ -91,7 +91,7 @@ class GlRenderer final : public Renderer {
     std::vector<GlTexture> textures_;
     std::vector<GlTarget> targets_;
     std::unordered_map<std::string, Program> materialPrograms_;
-    Program sky_, dynamic_, overlay_;
+    Program sky_, dynamic_, overlay_, overlayFill_;
     unsigned white_ = 0, dot_ = 0, atlasTexture_[2] = {0, 0};  // by TextFont
     GlMesh skySphere_;
     unsigned dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
@@ -104,6 +104,9 @@ class GlRenderer final : public Renderer {
     unsigned skyFbo_ = 0, skyColor_ = 0;
     std::vector<float> skyKey_;
     std::uint64_t textureUploads_ = 0;
+    // Mesh triangles submitted since the last flush (see DrawMesh).
+    static constexpr int kFlushTriangles = 5000;
+    int trianglesSinceFlush_ = 0;
     std::unique_ptr<TextAtlas> text_[2];
     bool textErrorReported_ = false;
     // Scratch buffers reused every frame.

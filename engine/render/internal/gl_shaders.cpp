@@ -217,12 +217,22 @@ void main() {
 }
 )";
 
+// Most screen items have no fill: their shader keeps to a texture fetch and a multiply, with no
+// discard and no branch, since a software rasteriser runs it for every pixel of every quad.
 constexpr const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() { oColor = texture(uTexture, vUv) * vColor; }
+)";
+
+constexpr const char* kOverlayFillFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 uniform sampler2D uTexture;
-uniform int uFillMode;  // 0 none, 1 horizontal, 2 vertical, 3 radial from the top, clockwise
+uniform int uFillMode;  // 1 horizontal, 2 vertical, 3 radial from the top, clockwise
 uniform float uFillAmount;
 out vec4 oColor;
 void main() {
@@ -270,6 +280,9 @@ ShaderSource DynamicShaderSource() {
 }
 ShaderSource OverlayShaderSource() {
     return {kOverlayVertex, kOverlayFragment};
+}
+ShaderSource OverlayFillShaderSource() {
+    return {kOverlayVertex, kOverlayFillFragment};
 }
 
 }  // namespace velmora::gl

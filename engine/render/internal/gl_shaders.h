@@ -17,7 +17,9 @@ struct ShaderSource {
 [[nodiscard]] ShaderSource SkyShaderSource();
 // RenderCamera-facing ribbons and billboards built on the CPU each frame: texture x vertex colour.
 [[nodiscard]] ShaderSource DynamicShaderSource();
-// Screen-space quads and text, in pixels, with fill clipping.
+// Screen-space quads and text, in pixels, without a fill.
 [[nodiscard]] ShaderSource OverlayShaderSource();
+// Screen items with a fill (horizontal, vertical or radial), which cuts away the unfilled part.
+[[nodiscard]] ShaderSource OverlayFillShaderSource();
 
 }  // namespace velmora::gl
