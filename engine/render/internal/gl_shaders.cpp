@@ -4,9 +4,24 @@ namespace velmora::gl {
 
 namespace {
 
+// The light: ambient plus one directional light on the surface's normal. Shared by both stages.
+constexpr const char* kLighting = R"(
+uniform vec3 uLightDir;    // the way the light travels
+uniform vec3 uLightColor;  // colour x intensity
+uniform vec3 uAmbient;
+vec3 Lighting(vec3 n) {
+    float len = length(n);
+    n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
+    return uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+}
+)";
+
 // World space here is the game's own (left-handed) frame: lighting only uses dot products, so it
 // needs no conversion; only uViewProj carries the flip into OpenGL's clip space.
-constexpr const char* kMeshVertex = R"(#version 330 core
+// vLitColor is the vertex colour already lit: the smooth surfaces lit only by diffuse light (the
+// painted skins, clouds and models) change too little across a triangle for lighting each pixel to
+// show, and lighting each vertex instead spares a software rasteriser that work on every pixel.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -20,10 +35,12 @@ out vec3 vLocalPos;
 out vec3 vLocalNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vLitColor;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vLitColor = vec4(aColor.rgb * Lighting(vNormal), aColor.a);
     vLocalPos = aPos;
     vLocalNormal = aNormal;
     vUv = aUv;
@@ -32,24 +49,17 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentHeader = R"(#version 330 core
+constexpr const char* kFragmentHeader = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vLocalPos;
 in vec3 vLocalNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec3 uLightDir;    // the way the light travels
-uniform vec3 uLightColor;  // colour x intensity
-uniform vec3 uAmbient;
+in vec4 vLitColor;
 uniform vec3 uCameraPos;
 uniform float uTransparent;
 out vec4 oColor;
-vec3 Lighting(vec3 n) {
-    float len = length(n);
-    n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
-    return uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
-}
 )";
 
 constexpr const char* kStandard = R"(
@@ -57,9 +67,8 @@ uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 void main() {
-    vec4 base = texture(_MainTex, vUv) * _Color * vColor;
-    vec3 c = base.rgb * Lighting(vNormal) + _EmissionColor.rgb;
-    oColor = vec4(c, uTransparent > 0.5 ? base.a : 1.0);
+    vec4 base = texture(_MainTex, vUv) * _Color * vLitColor;
+    oColor = vec4(base.rgb + _EmissionColor.rgb, uTransparent > 0.5 ? base.a : 1.0);
 }
 )";
 
@@ -95,7 +104,7 @@ uniform float _Cutoff;
 void main() {
     vec4 t = texture(_MainTex, vUv);
     if (t.a < _Cutoff) discard;
-    vec3 c = t.rgb * _Color.rgb * vColor.rgb * Lighting(vNormal) + _EmissionColor.rgb;
+    vec3 c = t.rgb * _Color.rgb * vLitColor.rgb + _EmissionColor.rgb;
     oColor = vec4(c, _Color.a);
 }
 )";
@@ -269,7 +278,8 @@ ShaderSource MaterialShaderSource(std::string_view name) {
     else if (name == "Line")
         body = kLine;
     if (!body) return {};
-    return {kMeshVertex, std::string(kFragmentHeader) + body};
+    const std::string version = "#version 330 core\n";
+    return {version + kLighting + kMeshVertex, version + kLighting + kFragmentHeader + body};
 }
 
 ShaderSource SkyShaderSource() {
