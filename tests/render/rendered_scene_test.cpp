@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -204,6 +205,57 @@ TEST_F(RenderedSceneTest, PrimitivesLineParticlesAndScreenQuad) {
     ASSERT_TRUE(png.Ok()) << png.Error().What();
     EXPECT_EQ(png.Value().At(30, 0), sky.At(30, kH - 1));
     EXPECT_EQ(png.Value().At(30, kH - 1), sky.At(30, 0));
+}
+
+// Screen items that stay the same are laid over from a layer drawn once: the frames that reuse it
+// look like the one drawn straight, and any change to an item or to its texture shows at once.
+TEST_F(RenderedSceneTest, UnchangedScreenItemsLookTheSameAndChangesShowAtOnce) {
+    Renderer& r = *renderer;
+    FrameDesc frame;
+    frame.camera.viewport = {0, 0, kW, kH};
+    frame.clearColor = {0.2f, 0.3f, 0.4f, 1.0f};
+    TextureDesc td;
+    td.width = td.height = 1;
+    const TextureId tex = r.CreateTexture(td, std::vector<std::uint8_t>{255, 255, 255, 255}).Value();
+    RenderColor lower{1.0f, 0.2f, 0.1f, 0.6f};
+    auto draw = [&] {
+        r.BeginFrame(frame);
+        r.Submit(ScreenQuad{{20, 20}, {140, 140}, tex, {0, 0, 1, 1}, lower});
+        ScreenQuad upper{{80, 80}, {200, 200}, {}, {0, 0, 1, 1}, {0.1f, 0.9f, 0.3f, 0.5f}};
+        upper.fill = FillMode::Horizontal;
+        upper.fillAmount = 0.5f;
+        r.Submit(upper);
+        TextItem text;
+        text.text = "Layer";
+        text.position = {60, 250};
+        text.size = 28;
+        text.color = {1, 1, 0, 0.8f};
+        r.Submit(text);
+        r.EndFrame();
+        return r.ReadPixels();
+    };
+    const Image direct = draw();
+    for (int frameNo = 0; frameNo < 2; ++frameNo) {
+        const Image again = draw();
+        int worst = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(int(again.At(x, y)[c]) - int(direct.At(x, y)[c])));
+        EXPECT_LE(worst, 2) << "frame " << frameNo;
+    }
+    EXPECT_TRUE(Near(direct.At(50, 50), {173, 61, 56}, 2)) << Show(direct.At(50, 50));
+    EXPECT_TRUE(Near(direct.At(170, 170), {51, 77, 102}, 2))
+        << "past the fill: clear colour " << Show(direct.At(170, 170));
+
+    lower = {1, 1, 1, 1};
+    EXPECT_TRUE(Near(draw().At(50, 50), {255, 255, 255}, 2)) << "a changed colour";
+    EXPECT_TRUE(Near(draw().At(50, 50), {255, 255, 255}, 2));
+    EXPECT_TRUE(Near(draw().At(50, 50), {255, 255, 255}, 2));
+    ASSERT_TRUE(r.UpdateTextureRect(tex, 0, 0, 1, 1, std::vector<std::uint8_t>{0, 0, 255, 255}));
+    EXPECT_TRUE(Near(draw().At(50, 50), {0, 0, 255}, 2)) << "a repainted texture";
+    EXPECT_TRUE(Near(draw().At(50, 50), {0, 0, 255}, 2));
+    EXPECT_TRUE(Near(draw().At(50, 50), {0, 0, 255}, 2));
 }
 
 // Native pointer events arrive in the game's pixel space: origin at the bottom-left, y up.

@@ -255,8 +255,8 @@ GlRenderer::~GlRenderer() {
     for (Program* p : {&sky_, &dynamic_, &overlay_, &overlayFill_})
         if (p->name) glDeleteProgram(p->name);
     const GLuint textures[] = {white_,      dot_,      atlasTexture_[0], atlasTexture_[1],
-                               frameColor_, skyColor_, spareColor_};
-    glDeleteTextures(7, textures);
+                               frameColor_, skyColor_, spareColor_,      layerColor_};
+    glDeleteTextures(8, textures);
     const GLuint vaos[] = {skySphere_.vao, dynamicVao_};
     glDeleteVertexArrays(2, vaos);
     const GLuint buffers[] = {skySphere_.vbo, skySphere_.ibo, dynamicVbo_, dynamicIbo_};
@@ -265,6 +265,7 @@ GlRenderer::~GlRenderer() {
     if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
     if (spareFbo_) glDeleteFramebuffers(1, &spareFbo_);
     if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
+    if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
 }
 
 // ---- meshes ----
@@ -475,6 +476,24 @@ void GlRenderer::EnsureFrameBuffer(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyColor_, 0);
     skyKey_.clear();
+    // The screen items' layer (see DrawOverlay), likewise of the frame's size.
+    if (!layerFbo_) {
+        glGenFramebuffers(1, &layerFbo_);
+        glGenTextures(1, &layerColor_);
+    }
+    glBindTexture(GL_TEXTURE_2D, layerColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor_, 0);
+    layerColumns_ = (width + kLayerCell - 1) / kLayerCell;
+    layerRows_ = (height + kLayerCell - 1) / kLayerCell;
+    layerCells_.assign(static_cast<std::size_t>(layerColumns_ * layerRows_), 0);
+    overlayKey_.clear();
+    layerReady_ = false;
 }
 
 // The sky fills the whole view and changes only when the camera turns or the sky itself changes,
@@ -722,12 +741,7 @@ void GlRenderer::DrawParticles(const FramePacket& frame, const ParticleItem& ite
 // Consecutive items that draw with the same texture, fill and clipping go out as one draw: the
 // screens are hundreds of small quads and glyph runs, and each draw has a fixed cost of its own.
 // Only neighbours are merged, so the items still cover each other in their given order.
-void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
-    if (frame.overlay.empty()) return;
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    SetBlend(RenderQueue::Transparent);
+void GlRenderer::DrawOverlayItems(const FramePacket& frame, int width, int height, bool marking) {
     const glm::mat4 screen =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     for (const Program* p : {&overlayFill_, &overlay_}) {
@@ -774,6 +788,22 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
         if (!(next == batch)) flush();
         batch = next;
     };
+    // Marks the layer's cells a quad touches, inside the batch's clip rectangle.
+    auto mark = [&](glm::vec2 lo, glm::vec2 hi) {
+        if (!marking) return;
+        if (batch.clipped) {
+            lo = glm::max(lo, glm::vec2(batch.scissor.x, batch.scissor.y));
+            hi =
+                glm::min(hi, glm::vec2(batch.scissor.x + batch.scissor.z, batch.scissor.y + batch.scissor.w));
+        }
+        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) / kLayerCell);
+        const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) / kLayerCell);
+        const int x1 = std::min(layerColumns_ - 1, static_cast<int>(std::ceil(hi.x)) / kLayerCell);
+        const int y1 = std::min(layerRows_ - 1, static_cast<int>(std::ceil(hi.y)) / kLayerCell);
+        if (hi.x <= lo.x || hi.y <= lo.y) return;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) layerCells_[static_cast<std::size_t>(y * layerColumns_ + x)] = 1;
+    };
     std::vector<GlyphQuad> glyphs;
     for (const OverlayItem& o : frame.overlay) {
         BatchState next;
@@ -793,6 +823,7 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
             // Without a fill the amount is never read, so it does not split a batch.
             next.fillAmount = q.fill == FillMode::None ? 0.0f : std::clamp(q.fillAmount, 0.0f, 1.0f);
             begin(next);
+            mark(glm::min(q.min, q.max), glm::max(q.min, q.max));
             const glm::vec4 uv = q.uvRect;
             const auto base = static_cast<std::uint32_t>(v.size());
             // Corners: bottom-left, bottom-right, top-right, top-left; uv v0 is the image's top edge.
@@ -832,6 +863,7 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
             next.texture = atlasTexture;
             begin(next);
             for (const GlyphQuad& g : glyphs) {
+                mark(glm::min(g.min, g.max), glm::max(g.min, g.max));
                 const auto base = static_cast<std::uint32_t>(v.size());
                 v.push_back({{g.min.x, g.min.y, 0}, {0, 0, 0}, {g.uvMin.x, g.uvMin.y}, t.color});
                 v.push_back({{g.max.x, g.min.y, 0}, {1, 0, 0}, {g.uvMax.x, g.uvMin.y}, t.color});
@@ -843,6 +875,132 @@ void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
     }
     flush();
     glDisable(GL_SCISSOR_TEST);
+}
+
+namespace {
+template <class T>
+void Append(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+}  // namespace
+
+// Everything the screen items' pixels are made from: equal keys draw equal pixels.
+void GlRenderer::OverlayKey(const FramePacket& frame, int width, int height, std::string& key) const {
+    key.clear();
+    Append(key, width);
+    Append(key, height);
+    for (const OverlayItem& o : frame.overlay) {
+        Append(key, o.isText);
+        if (!o.isText) {
+            const ScreenQuad& q = frame.quads[o.index];
+            const unsigned name = TextureName(q.texture, white_);
+            const std::uint64_t version = name != white_ ? textures_[q.texture.index].version : 0;
+            Append(key, name);
+            Append(key, version);
+            Append(key, q.min);
+            Append(key, q.max);
+            Append(key, q.uvRect);
+            Append(key, q.color);
+            Append(key, q.fill);
+            Append(key, q.fillAmount);
+            Append(key, q.clipped);
+            Append(key, q.clipRect);
+        } else {
+            const TextItem& t = frame.texts[o.index];
+            Append(key, t.text.size());
+            key += t.text;
+            Append(key, t.position);
+            Append(key, t.size);
+            Append(key, t.color);
+            Append(key, t.align);
+            Append(key, t.font);
+            Append(key, t.clipped);
+            Append(key, t.clipRect);
+        }
+    }
+}
+
+// The screen items often stay the same for many frames while a software rasteriser pays for every
+// pixel of every one of them, overlapping as they do, each frame. So once the window's items are
+// the same as in the frame before, they are drawn once into a layer of the frame's size (colour
+// premultiplied by its coverage) and the layer is then laid over each frame, only where items lie.
+// A change draws them straight onto the frame again until they stay put.
+void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
+    if (frame.overlay.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    const bool window = frame.desc.target.IsNull() && layerFbo_ != 0;
+    if (window) {
+        OverlayKey(frame, width, height, scratchOverlayKey_);
+        if (scratchOverlayKey_ != overlayKey_) {
+            std::swap(overlayKey_, scratchOverlayKey_);
+            layerReady_ = false;
+        } else if (!layerReady_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            std::fill(layerCells_.begin(), layerCells_.end(), 0);
+            DrawOverlayItems(frame, width, height, true);
+            glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+            layerReady_ = true;
+        }
+        if (layerReady_) {
+            CompositeLayer(width, height);
+            return;
+        }
+    }
+    SetBlend(RenderQueue::Transparent);
+    DrawOverlayItems(frame, width, height, false);
+}
+
+void GlRenderer::CompositeLayer(int width, int height) {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    // The layer's colour is premultiplied; the frame's own alpha stays as cleared.
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(overlay_.name);
+    const glm::mat4 screen =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(overlay_.screen, 1, GL_FALSE, glm::value_ptr(screen));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layerColor_);
+    auto& v = scratchVertices_;
+    auto& idx = scratchIndices_;
+    v.clear();
+    idx.clear();
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
+    const glm::vec4 white(1.0f);
+    // One quad per run of marked cells along a row.
+    for (int y = 0; y < layerRows_; ++y) {
+        for (int x = 0; x < layerColumns_;) {
+            if (!layerCells_[static_cast<std::size_t>(y * layerColumns_ + x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < layerColumns_ && layerCells_[static_cast<std::size_t>(y * layerColumns_ + end)])
+                ++end;
+            const glm::vec2 lo(static_cast<float>(x * kLayerCell), static_cast<float>(y * kLayerCell));
+            const glm::vec2 hi = glm::min(
+                glm::vec2(static_cast<float>(end * kLayerCell), static_cast<float>((y + 1) * kLayerCell)),
+                size);
+            // The layer's rows run bottom-up like the frame's, so its texture coordinates are the
+            // pixel's own position.
+            const glm::vec2 uvLo = lo / size, uvHi = hi / size;
+            const auto base = static_cast<std::uint32_t>(v.size());
+            v.push_back({{lo.x, lo.y, 0}, {0, 0, 0}, {uvLo.x, uvLo.y}, white});
+            v.push_back({{hi.x, lo.y, 0}, {1, 0, 0}, {uvHi.x, uvLo.y}, white});
+            v.push_back({{hi.x, hi.y, 0}, {1, 1, 0}, {uvHi.x, uvHi.y}, white});
+            v.push_back({{lo.x, hi.y, 0}, {0, 1, 0}, {uvLo.x, uvHi.y}, white});
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            x = end;
+        }
+    }
+    DrawDynamic(v, idx);
 }
 
 void GlRenderer::OnRenderFrame(const FramePacket& frame) {

@@ -80,6 +80,10 @@ class GlRenderer final : public Renderer {
     void DrawLine(const FramePacket& frame, const LineItem& line);
     void DrawParticles(const FramePacket& frame, const ParticleItem& particles);
     void DrawOverlay(const FramePacket& frame, int width, int height);
+    // The screen items with the blending already set; marking also marks the layer cells they touch.
+    void DrawOverlayItems(const FramePacket& frame, int width, int height, bool marking);
+    void OverlayKey(const FramePacket& frame, int width, int height, std::string& key) const;
+    void CompositeLayer(int width, int height);
     void DrawDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
     void SetBlend(RenderQueue queue);
     [[nodiscard]] Image ReadFramebuffer(unsigned fbo, int width, int height);
@@ -103,6 +107,14 @@ class GlRenderer final : public Renderer {
     // The window's sky as last drawn (clear colour included), and what it was drawn from.
     unsigned skyFbo_ = 0, skyColor_ = 0;
     std::vector<float> skyKey_;
+    // The window's screen items drawn into a layer (see DrawOverlay): what they were drawn from,
+    // whether the layer holds them, and which cells of kLayerCell pixels square they touch.
+    static constexpr int kLayerCell = 32;
+    unsigned layerFbo_ = 0, layerColor_ = 0;
+    std::string overlayKey_, scratchOverlayKey_;
+    bool layerReady_ = false;
+    int layerColumns_ = 0, layerRows_ = 0;
+    std::vector<std::uint8_t> layerCells_;
     std::uint64_t textureUploads_ = 0;
     // Mesh triangles submitted since the last flush (see DrawMesh).
     static constexpr int kFlushTriangles = 5000;
