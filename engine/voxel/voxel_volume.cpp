@@ -386,6 +386,9 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
         *grid_, c, reach, [&](glm::ivec3 chunk, int idx, glm::ivec3 s0, glm::ivec3 s1, float near2) {
             voxel::DensityChunk& dc = grid_->Chunk(idx);
             if (!dc.density) {
+                // Already as far to the ball's side as a sample can be (the inside of an earlier
+                // hole, the open sky): nothing can change, so no storage is expanded and given back.
+                if (dc.fill == (empty ? voxel::kAir : voxel::kRock)) return false;
                 const float limit = r + sign * voxel::Dequantize(dc.fill);
                 if (limit <= 0.0f || near2 >= limit * limit) return false;
             }
