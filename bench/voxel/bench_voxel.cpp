@@ -1,6 +1,7 @@
 // The planet's hot paths: a fresh planet (a reset, copied from the generator's snapshot, and a cold
 // generation from the relief), the mesher alone on the whole volume, a laser carve with its hull
-// rebuild (every frame while the laser is held), a big carve, and the volume's memory. Each runs on
+// rebuild (every frame while the laser is held), a big carve, a hole growing in place (the black
+// hole), and the volume's memory. Each runs on
 // one thread and on every core. bench_voxel_flying_edges (built where VTK is installed) sets the
 // carve and the mesher beside VTK's flying edges.
 //
@@ -156,6 +157,45 @@ void BM_BigCarve(benchmark::State& state) {
     Carves(state, 3.0f, 25);
 }
 
+// A hole that grows where it was first carved, as a black hole eats the planet: 34 holes from
+// radius 2.8 to 5.1 around a point half a unit above the surface, each timed from the modification
+// to the published hull; the planet is fresh again for every black hole. Reported apart: the edit
+// alone and the rebuild with its publication.
+void BM_GrowingCarve(benchmark::State& state) {
+    const auto threads = Threads(state);
+    const WorldGenerator generator;
+    VoxelVolume volume;
+    std::mt19937 rng(11);
+    std::vector<double> ms;
+    std::vector<double> edit;
+    glm::vec3 at(0.0f);
+    int step = 34;
+    for (auto _ : state) {
+        if (step == 34) {
+            state.PauseTiming();
+            ResetAndGenerate(volume, generator);
+            (void)volume.RebuildNow();
+            const glm::vec3 hit = SurfacePoint(volume, rng);
+            at = hit + glm::normalize(hit) * 0.5f;
+            step = 0;
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        (void)volume.ModifySphere(at, kIdentity, 2.8f + 0.07f * static_cast<float>(step), 6, kVoxelFullValue,
+                                  static_cast<int>(VoxelModifyMode::Set), 0);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(volume.RebuildNow());
+        const auto t2 = std::chrono::steady_clock::now();
+        ++step;
+        ms.push_back(Ms(t0, t2));
+        edit.push_back(Ms(t0, t1));
+        state.SetIterationTime(Ms(t0, t2) / 1000.0);
+    }
+    ReportPercentiles(state, ms);
+    std::sort(edit.begin(), edit.end());
+    if (!edit.empty()) state.counters["edit_median_ms"] = edit[edit.size() / 2];
+}
+
 // The queries physics makes every frame.
 void BM_Raycast(benchmark::State& state) {
     const WorldGenerator generator;
@@ -216,6 +256,13 @@ BENCHMARK(BM_BigCarve)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);
+BENCHMARK(BM_GrowingCarve)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(340);
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SphereOverlap)->Unit(benchmark::kMicrosecond);
 
