@@ -249,6 +249,7 @@ void VoxelVolume::MarkAllDirty() {
 // op(sample, squared distance in voxels, old density in voxels); NaN leaves the sample alone.
 template <class Op>
 bool VoxelVolume::ApplyToSphere(glm::vec3 c, float reach, const Op& op) {
+    lastBall_.valid = false;
     const float boundVoxels = boundRadius_ / voxelSize_;
     const glm::vec3 centreSample = -origin_ / voxelSize_;
     const bool restricted = !restrictions_.empty();
@@ -368,6 +369,8 @@ RowChange BallRow(std::int8_t* row, const float* ex2, float dyz2, float r, bool 
 }  // namespace
 
 bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
+    if (lastBall_.valid && lastBall_.c == c && lastBall_.r == r && lastBall_.empty == empty) return false;
+    lastBall_ = {c, r, empty, true};
     const float reach = r + voxel::kBandVoxels;
     const float reach2 = reach * reach;
     const float r2 = r * r;
@@ -583,6 +586,7 @@ void VoxelVolume::ClearMeshes() {
 
 void VoxelVolume::ResetVoxelData() {
     BeginWrite();
+    lastBall_.valid = false;
     grid_->Clear();
     MarkAllDirty();
 }
@@ -595,6 +599,7 @@ void VoxelVolume::Reset() {
 
 void VoxelVolume::Fill(const DensitySource& source) {
     BeginWrite();
+    lastBall_.valid = false;
     const float h = voxelSize_;
     const float margin = voxel::kBandVoxels * h;
     const int n = grid_->SamplesPerAxis();
@@ -701,6 +706,7 @@ bool VoxelVolume::RestoreSnapshot(const VoxelSnapshot& snapshot) {
     }
     BeginWrite();
     (void)hull_->TakeFinished();  // their hulls are of a field that is gone
+    lastBall_.valid = false;
     grid_->CopyFrom(snapshot.grid);
     // The snapshot's hulls replace every one, so nothing is left dirty.
     std::fill(dirty_.begin(), dirty_.end(), std::uint8_t{0});

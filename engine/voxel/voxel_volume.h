@@ -187,6 +187,16 @@ class VoxelVolume {
     // of radius r voxels around sample point c. The same result as ApplyToSphere with the matching
     // operation, without its per-sample branches.
     bool SetBall(glm::vec3 c, float r, bool empty);
+    // The last ball SetBall made, while no other write has touched the field since: the same ball
+    // again changes nothing (a hole only raises samples to its own distance, a ball of rock only
+    // lowers them), so a hit that carves several times at one spot pays for one.
+    struct LastBall {
+        glm::vec3 c{0.0f};
+        float r = 0.0f;
+        bool empty = false;
+        bool valid = false;
+    };
+    LastBall lastBall_;
     bool PaintSphere(glm::vec3 centre, float radius, int paint);
     bool SmoothSphere(glm::vec3 centre, float radius, float strength);
 

@@ -1,6 +1,7 @@
 // Modification semantics, placement and reset.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "planet_fixture.h"
@@ -119,6 +120,42 @@ TEST_F(VoxelVolumeTest, EditsThatDoNothing) {
     EXPECT_FALSE(volume_.ModifySphere({0, 0, 0}, id, 1.1f, 6, 15, 1, 0)) << "growing deep rock";
     EXPECT_EQ(volume_.Densities(), before);
     EXPECT_FALSE(volume_.HasDirtyChunks());
+}
+
+// A hit that carves several times at one spot: the same hole again changes nothing and costs no
+// rebuild, while the hole carved again after an edit that filled it (the last edit, each time) opens
+// it again.
+TEST_F(VoxelVolumeTest, TheSameHoleAgainChangesNothingUnlessTheSpotWasEditedSince) {
+    const glm::vec3 c = Top();
+    const glm::vec3 inside = c - glm::vec3(0, 0.5f, 0);
+    ASSERT_TRUE(Carve(c, 1.1f));
+    (void)volume_.RebuildNow();
+    const std::vector<float> carved = volume_.Densities();
+    EXPECT_FALSE(Carve(c, 1.1f));
+    EXPECT_EQ(volume_.Densities(), carved);
+    EXPECT_FALSE(volume_.HasDirtyChunks());
+    EXPECT_TRUE(Carve(c, 1.2f)) << "a bigger hole is another hole";
+
+    struct Refill {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Refill refills[] = {
+        {"a ball of rock", [&] { ASSERT_TRUE(Carve(c, 1.5f, VoxelModifyMode::Additive)); }},
+        {"set to rock", [&] { ASSERT_TRUE(Carve(c, 1.5f, VoxelModifyMode::Set, 0)); }},
+        {"a new planet",
+         [&] {
+             volume_.Reset();
+             generator_.Generate(volume_);
+         }},
+    };
+    for (const Refill& refill : refills) {
+        SCOPED_TRACE(refill.name);
+        refill.edit();
+        ASSERT_LT(volume_.SignedDistance(inside), 0.0f) << "the hole is filled";
+        EXPECT_TRUE(Carve(c, 1.1f));
+        EXPECT_GT(volume_.SignedDistance(inside), 0.0f) << "and open again";
+    }
 }
 
 TEST_F(VoxelVolumeTest, CarvesFollowTheTransform) {
