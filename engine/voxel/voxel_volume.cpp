@@ -417,7 +417,9 @@ bool VoxelVolume::SetBall(glm::vec3 c, float r, bool empty) {
                 for (int y = s0.y; y <= s1.y; ++y) {
                     const float dy = static_cast<float>(y) - c.y;
                     const float dyz2 = dy * dy + dz * dz;
-                    if (dyz2 > reach2) continue;
+                    // A row whose nearest sample is beyond the reach keeps every sample: the ball's
+                    // distance there is past the band, as deep on the far side as a sample can be.
+                    if (dyz2 + nearestEx2 >= reach2) continue;
                     std::int8_t* rowSamples = dst + voxel::SampleInChunk(0, y, z);
                     if (RowUntouched(rowSamples, empty, dyz2 + nearestEx2 >= r2)) continue;
                     const RowChange row = BallRow(rowSamples, ex2.data(), dyz2, r, empty);
