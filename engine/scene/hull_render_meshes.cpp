@@ -6,6 +6,10 @@
 
 namespace velmora {
 
+bool HullRenderMeshes::Busy(const Group& g) const {
+    return g.hot && frame_ - g.changedAt < static_cast<std::uint64_t>(std::max(def_.settleFrames, 0));
+}
+
 int HullRenderMeshes::GroupOf(glm::ivec3 chunk) const {
     const glm::ivec3 g = chunk / def_.groupChunks;
     return (g.z * groupsPerAxis_ + g.y) * groupsPerAxis_ + g.x;
@@ -13,6 +17,7 @@ int HullRenderMeshes::GroupOf(glm::ivec3 chunk) const {
 
 void HullRenderMeshes::Sync(const VoxelVolume& volume, bool simplify,
                             const std::function<void(Mesh&)>& release) {
+    ++frame_;
     const int chunksPerAxis = volume.ChunksPerAxis();
     const int perAxis = (chunksPerAxis + def_.groupChunks - 1) / def_.groupChunks;
     if (perAxis != groupsPerAxis_) {
@@ -58,15 +63,25 @@ void HullRenderMeshes::Sync(const VoxelVolume& volume, bool simplify,
             continue;
         }
         if (!g.mesh) g.mesh = std::make_shared<Mesh>();
-        const bool now = simplify && spent < def_.trianglesPerFrame;
+        // Changed again while still settling from the last change: hot until left alone.
+        g.hot = g.changedAt != 0 &&
+                frame_ - g.changedAt <= static_cast<std::uint64_t>(std::max(def_.settleFrames, 0));
+        g.changedAt = frame_;
+        const bool now = simplify && !g.hot && spent < def_.trianglesPerFrame;
         spent += Build(volume, g, now);
         if (simplify && !now && !g.queued) queue_.push_back(index);
         g.queued = simplify && !now;
     }
-    while (!queue_.empty() && spent < def_.trianglesPerFrame) {
-        Group& g = groups_[static_cast<std::size_t>(queue_.front())];
+    // Each queued group is looked at once at most: one still changing goes to the back.
+    for (std::size_t n = queue_.size(); n > 0 && spent < def_.trianglesPerFrame; --n) {
+        const int index = queue_.front();
+        Group& g = groups_[static_cast<std::size_t>(index)];
         queue_.pop_front();
         if (!g.queued) continue;  // simplified since, or gone
+        if (Busy(g)) {
+            queue_.push_back(index);
+            continue;
+        }
         g.queued = false;
         spent += Build(volume, g, true);
     }

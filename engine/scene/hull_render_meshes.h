@@ -9,8 +9,10 @@
 // A group whose chunks changed is put together again at once; if the frame's budget of triangles is
 // spent it is drawn unsimplified for now and queued, and the queue is simplified oldest change first
 // in later frames. A carve's few groups are simplified the frame they change, while a new planet's
-// hundreds are spread over its first frames. The budget counts triangles, not time, so a replay
-// draws the same frames on any machine.
+// hundreds are spread over its first frames. A group that changes again within `settleFrames` (under
+// a held laser, every frame) is drawn unsimplified until it has been left alone that long: its few
+// thousand triangles cost a rasteriser less than simplifying them anew every frame. The budget
+// counts triangles and the wait frames, not time, so a replay draws the same frames on any machine.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -31,6 +33,7 @@ struct HullRenderMeshesDef {
     // pixel (twice that at worst, see mesh_simplifier.h).
     MeshSimplifyDef simplify{0.01f, 16};
     std::size_t trianglesPerFrame = 8000;  // about 2 ms of simplification a frame on one core
+    int settleFrames = 10;
 };
 
 class HullRenderMeshes {
@@ -55,13 +58,17 @@ class HullRenderMeshes {
   private:
     struct Group {
         std::shared_ptr<Mesh> mesh;
-        std::vector<int> chunks;    // the chunks with a hull, ascending
-        std::vector<int> previous;  // the same, last frame
-        bool changed = false;       // this frame
-        bool queued = false;        // waiting for its simplification
-        glm::vec3 lo{0}, hi{0};     // bounds of its mesh
+        std::vector<int> chunks;      // the chunks with a hull, ascending
+        std::vector<int> previous;    // the same, last frame
+        bool changed = false;         // this frame
+        bool queued = false;          // waiting for its simplification
+        glm::vec3 lo{0}, hi{0};       // bounds of its mesh
+        std::uint64_t changedAt = 0;  // the Sync that last changed it (0: none yet)
+        bool hot = false;             // changed again while settling from the change before
     };
     [[nodiscard]] int GroupOf(glm::ivec3 chunk) const;
+    // Hot and changed within the last settleFrames Syncs.
+    [[nodiscard]] bool Busy(const Group& g) const;
     // The group's chunks' hulls put together, simplified or not; returns the triangles put together.
     std::size_t Build(const VoxelVolume& volume, Group& g, bool simplified);
 
@@ -72,6 +79,7 @@ class HullRenderMeshes {
     std::vector<int> drawn_;
     std::vector<int> changed_;
     std::deque<int> queue_;
+    std::uint64_t frame_ = 0;  // Syncs so far
 };
 
 }  // namespace velmora

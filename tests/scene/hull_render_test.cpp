@@ -90,6 +90,26 @@ TEST_F(HullGroups, ABudgetSpreadsTheWorkAndGroupsWithoutHullGoAway) {
     EXPECT_EQ(hull.Pending(), 0u);
     EXPECT_LT(Triangles(hull), full);
 
+    // A spot carved frame after frame is drawn in full until it is left alone.
+    const auto carve = [&](float r) {
+        ASSERT_TRUE(volume.ModifySphere({0, 0, -7.8f}, glm::quat(1, 0, 0, 0), r, 6, kVoxelFullValue,
+                                        static_cast<int>(VoxelModifyMode::Set), 0));
+        (void)volume.RebuildNow();
+    };
+    HullRenderMeshes laser;  // the game's budget and wait
+    for (int i = 0; i < 40; ++i) laser.Sync(volume, true, Ignore);
+    ASSERT_EQ(laser.Pending(), 0u);
+    carve(1.0f);
+    laser.Sync(volume, true, Ignore);
+    EXPECT_EQ(laser.Pending(), 0u) << "a single carve is simplified at once";
+    carve(1.2f);
+    laser.Sync(volume, true, Ignore);
+    carve(1.4f);
+    laser.Sync(volume, true, Ignore);
+    EXPECT_GT(laser.Pending(), 0u) << "still being carved";
+    for (int i = 0; i < HullRenderMeshesDef{}.settleFrames; ++i) laser.Sync(volume, true, Ignore);
+    EXPECT_EQ(laser.Pending(), 0u) << "simplified once left alone";
+
     HullRenderMeshes unsimplified;
     unsimplified.Sync(volume, false, Ignore);
     EXPECT_EQ(Triangles(unsimplified), volume.TriangleCount()) << "nothing rasterises: kept whole";
