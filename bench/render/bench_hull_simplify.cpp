@@ -38,6 +38,7 @@ HullRenderMeshesDef Def(const benchmark::State& state, std::size_t budget) {
     HullRenderMeshesDef def;
     def.groupChunks = static_cast<int>(state.range(0));
     def.trianglesPerFrame = budget;
+    def.settleFrames = 0;  // every carve simplified at once, whatever it touched before
     return def;
 }
 
@@ -91,24 +92,12 @@ void BM_SimplifyAfterCarve(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(Triangles(meshes));
 }
 
-BENCHMARK(BM_SimplifyWholeHull)
-    ->ArgName("group_chunks")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_SimplifyAfterCarve)
-    ->ArgName("group_chunks")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(200);
+void GroupSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("group_chunks")->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SimplifyWholeHull)->Apply(GroupSizes)->Iterations(3);
+BENCHMARK(BM_SimplifyAfterCarve)->Apply(GroupSizes)->Iterations(200);
 
 }  // namespace
 }  // namespace velmora

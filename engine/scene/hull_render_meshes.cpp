@@ -25,8 +25,6 @@ void HullRenderMeshes::Sync(const VoxelVolume& volume, bool simplify,
         groupsPerAxis_ = perAxis;
         groups_.assign(static_cast<std::size_t>(perAxis) * perAxis * perAxis, Group{});
         hullVersions_.assign(static_cast<std::size_t>(chunksPerAxis) * chunksPerAxis * chunksPerAxis, 0);
-        drawn_.clear();
-        queue_.clear();
     }
     // Every group's list of chunks is made afresh. A group changed when one of its chunks' hulls
     // did, or when a chunk joined or left it.

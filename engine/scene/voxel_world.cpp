@@ -135,11 +135,25 @@ void MarchingCubesHullGenerator::OnDisable() {
     RenderRegistry::Of(*world()).drawables.Remove(this);
 }
 
+float InscribedRadii::Of(const std::shared_ptr<Mesh>& mesh) {
+    for (Entry& e : entries_)
+        if (e.mesh.lock() == mesh) {
+            if (e.version != mesh->version) {
+                e.version = mesh->version;
+                e.radius = InscribedRadius(mesh->data.positions, mesh->data.indices);
+            }
+            return e.radius;
+        }
+    std::erase_if(entries_, [](const Entry& e) { return e.mesh.expired(); });
+    entries_.push_back({mesh, mesh->version, InscribedRadius(mesh->data.positions, mesh->data.indices)});
+    return entries_.back().radius;
+}
+
 namespace {
 
 // The shown opaque skins that may hide hull: painted spheres drawn with one opaque material that
 // reads their painted texture (cut away below its cutoff) or ignores its alpha altogether.
-std::vector<SkinCover> Covers(World& world, SceneRenderer& renderer) {
+std::vector<SkinCover> Covers(World& world, SceneRenderer& renderer, InscribedRadii& radii) {
     std::vector<SkinCover> out;
     for (PaintableSurface* p : RenderRegistry::Of(world).paintables.items) {
         if (!p->isActiveAndEnabled() || !p->texture()) continue;
@@ -163,7 +177,7 @@ std::vector<SkinCover> Covers(World& world, SceneRenderer& renderer) {
         const PaintTarget target = p->Target();
         c.skinToWorld = target.localToWorld;
         c.radius = target.radius;
-        c.innerRadius = std::min(target.radius, InscribedRadius(mesh->data.positions, mesh->data.indices));
+        c.innerRadius = std::min(target.radius, radii.Of(mesh));
         c.texture = p->texture();
         out.push_back(c);
     }
@@ -187,7 +201,8 @@ void MarchingCubesHullGenerator::SubmitTo(SceneRenderer& renderer) {
     MaterialId mat = renderer.Upload(*voxelMaterial.asset);
     if (!mat) return;
     Matrix4 m = vol.Transform();
-    if (rasterised && cullHidden) cover_.Begin(Covers(*world(), renderer), renderer.FrameCamera());
+    if (rasterised && cullHidden)
+        cover_.Begin(Covers(*world(), renderer, skinRadii_), renderer.FrameCamera());
     drawnGroups_ = hiddenGroups_ = 0;
     for (int index : meshes_.Drawn()) {
         const Mesh& mesh = meshes_.At(index);

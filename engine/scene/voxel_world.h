@@ -57,6 +57,21 @@ class VoxelVolumeGenerator : public Behaviour {
     std::unique_ptr<WorldGenerator> generator_;
 };
 
+// The inscribed radius of each skin mesh the hull's cover has met, worked out again only when the
+// mesh changes.
+class InscribedRadii {
+  public:
+    [[nodiscard]] float Of(const std::shared_ptr<Mesh>& mesh);
+
+  private:
+    struct Entry {
+        std::weak_ptr<Mesh> mesh;
+        std::uint64_t version = 0;
+        float radius = 0;
+    };
+    std::vector<Entry> entries_;
+};
+
 // Draws the hull in groups of chunks, simplified (hull_render_meshes.h), leaving out the groups an
 // opaque painted skin hides (hull_cover.h). Both only change what a rasteriser is given: frames come
 // out the same, to within the simplification's fraction of a pixel.
@@ -90,6 +105,7 @@ class MarchingCubesHullGenerator : public Behaviour, public Drawable {
   private:
     HullRenderMeshes meshes_;
     HullCover cover_;
+    InscribedRadii skinRadii_;
     bool simplified_ = false;  // how the group meshes were last made
     int drawnGroups_ = 0;
     int hiddenGroups_ = 0;

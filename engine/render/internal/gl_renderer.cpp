@@ -86,6 +86,18 @@ struct GlRenderer::Vertex {
 };
 
 namespace {
+// Gives `fbo` the colour texture `color` of the frame's size and format, read texel for texel.
+void AttachFrameSizedColor(GLuint fbo, GLuint color, int width, int height) {
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+}
+
 void SetVertexLayout() {
     using V = glm::vec3;
     constexpr GLsizei stride = sizeof(float) * 12;
@@ -455,12 +467,7 @@ void GlRenderer::EnsureFrameBuffer(int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     for (const auto& [fbo, color] : {std::pair{frameFbo_, frameColor_}, std::pair{spareFbo_, spareColor_}}) {
-        glBindTexture(GL_TEXTURE_2D, color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        AttachFrameSizedColor(fbo, color, width, height);
         // One depth buffer serves both: it is cleared at the start of every frame.
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
     }
@@ -469,26 +476,14 @@ void GlRenderer::EnsureFrameBuffer(int width, int height) {
         glGenFramebuffers(1, &skyFbo_);
         glGenTextures(1, &skyColor_);
     }
-    glBindTexture(GL_TEXTURE_2D, skyColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyColor_, 0);
+    AttachFrameSizedColor(skyFbo_, skyColor_, width, height);
     skyKey_.clear();
     // The screen items' layer (see DrawOverlay), likewise of the frame's size.
     if (!layerFbo_) {
         glGenFramebuffers(1, &layerFbo_);
         glGenTextures(1, &layerColor_);
     }
-    glBindTexture(GL_TEXTURE_2D, layerColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor_, 0);
+    AttachFrameSizedColor(layerFbo_, layerColor_, width, height);
     layerColumns_ = (width + kLayerCell - 1) / kLayerCell;
     layerRows_ = (height + kLayerCell - 1) / kLayerCell;
     layerCells_.assign(static_cast<std::size_t>(layerColumns_ * layerRows_), 0);
