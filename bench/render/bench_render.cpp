@@ -2,17 +2,22 @@
 // where there is no GPU): the home carousel with its spinning planet, then play with the laser held
 // on the planet. The input is scripted, so every run draws the same frames. Prints median, p99 and
 // mean per frame (the mean includes frames the driver queued), and the triangles and draw items of
-// the last frame. Play runs twice: with the hull as the game draws it (grouped, simplified, hidden
-// groups left out) and with every chunk drawn in full. For the software-rendering figure run it on two
-// cores:
+// the last frame, and the CPU time the driver's rasteriser threads ("llvmpipe-*") spent per frame
+// (raster_cpu_ms: the shading work itself, which the frame time hides whenever the main thread waits
+// for those threads or they wait for it). Play runs twice: with the hull as the game draws it (grouped,
+// simplified, hidden groups left out) and with every chunk drawn in full. For the software-rendering figure
+// run it on two cores:
 //     LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/render/bench_render
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,27 @@ std::unique_ptr<GameApp> StartRendered(const std::string& tag) {
     return app;
 }
 
+// CPU seconds (user and system) used so far by this process's threads whose names start with
+// `prefix`.
+double ThreadCpuSeconds(const std::string& prefix) {
+    double ticks = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::string stat;
+        std::getline(std::ifstream(task.path() / "stat"), stat);
+        // Fields after the parenthesised name: state is the 3rd field, utime the 14th, stime the 15th.
+        std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 13; ++i) rest >> field;
+        double user = 0, system = 0;
+        rest >> user >> system;
+        ticks += user + system;
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 void Report(benchmark::State& state, std::vector<double>& ms, GameApp& app) {
     if (ms.empty()) return;
     double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
@@ -60,6 +86,7 @@ template <class Step>
 void Measure(benchmark::State& state, GameApp& app, Step step) {
     std::vector<double> ms;
     long frame = 0;
+    const double raster0 = ThreadCpuSeconds("llvmpipe-");
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         step(frame++);
@@ -67,6 +94,9 @@ void Measure(benchmark::State& state, GameApp& app, Step step) {
         ms.push_back(d);
         state.SetIterationTime(d / 1000.0);
     }
+    if (!ms.empty())
+        state.counters["raster_cpu_ms"] =
+            (ThreadCpuSeconds("llvmpipe-") - raster0) * 1000.0 / static_cast<double>(ms.size());
     Report(state, ms, app);
 }
 
