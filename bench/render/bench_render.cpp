@@ -8,6 +8,8 @@
 // simplified, hidden groups left out) and with every chunk drawn in full. For the software-rendering figure
 // run it on two cores:
 //     LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/render/bench_render
+// with nothing else running: on a virtual machine, builds on its other cores made the same frames
+// cost the rasteriser about 1.7 times the CPU time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
