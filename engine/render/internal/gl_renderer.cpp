@@ -791,11 +791,12 @@ void GlRenderer::DrawOverlayItems(const FramePacket& frame, int width, int heigh
             hi =
                 glm::min(hi, glm::vec2(batch.scissor.x + batch.scissor.z, batch.scissor.y + batch.scissor.w));
         }
+        if (hi.x <= lo.x || hi.y <= lo.y) return;
+        // The pixels [floor(lo), ceil(hi)) it can touch.
         const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) / kLayerCell);
         const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) / kLayerCell);
-        const int x1 = std::min(layerColumns_ - 1, static_cast<int>(std::ceil(hi.x)) / kLayerCell);
-        const int y1 = std::min(layerRows_ - 1, static_cast<int>(std::ceil(hi.y)) / kLayerCell);
-        if (hi.x <= lo.x || hi.y <= lo.y) return;
+        const int x1 = std::min(layerColumns_ - 1, (static_cast<int>(std::ceil(hi.x)) - 1) / kLayerCell);
+        const int y1 = std::min(layerRows_ - 1, (static_cast<int>(std::ceil(hi.y)) - 1) / kLayerCell);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) layerCells_[static_cast<std::size_t>(y * layerColumns_ + x)] = 1;
     };
