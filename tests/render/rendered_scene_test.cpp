@@ -258,6 +258,76 @@ TEST_F(RenderedSceneTest, UnchangedScreenItemsLookTheSameAndChangesShowAtOnce) {
     EXPECT_TRUE(Near(draw().At(50, 50), {0, 0, 255}, 2));
 }
 
+// Over a still sky with screen items that stay put, a frame starts from the sky with the items
+// already laid over it, and only where the moving 3D items can reach is it drawn afresh. Each frame
+// must look as it does drawn straight: the items stay under the screen items, and nothing is left
+// behind where they were.
+TEST_F(RenderedSceneTest, MovingItemsUnderStillScreenItemsLookAsDrawnStraight) {
+    Renderer& r = *renderer;
+    FrameDesc frame;
+    frame.camera.position = {0, 0, -10};
+    frame.camera.viewport = {0, 0, kW, kH};
+    frame.clearColor = {0.2f, 0.3f, 0.4f, 1.0f};
+    frame.ambient = {0.3f, 0.3f, 0.3f, 1.0f};
+    frame.light.direction = {0, 0, 1};
+    frame.light.color = {1, 1, 1, 1};
+    frame.skyMaterial = r.CreateMaterial({"Sky"}).Value();
+    TextureDesc sd;
+    sd.width = sd.height = 2;
+    r.SetTexture(frame.skyMaterial, kMainTexture,
+                 r.CreateTexture(sd, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
+                                                               0, 0, 255, 255, 255, 255, 0, 255})
+                     .Value());
+    const MeshId sphere = r.CreateMesh(primitives::Sphere(1.0f)).Value();
+    const MaterialId lit = r.CreateMaterial({"Standard"}).Value();
+    r.SetColor(lit, kMainColor, {1, 0.6f, 0.2f, 1});
+    TextureDesc td;
+    td.width = td.height = 1;
+    const TextureId white = r.CreateTexture(td, std::vector<std::uint8_t>{255, 255, 255, 255}).Value();
+
+    // `straight` adds an invisible item that differs every frame, so the screen items are drawn
+    // straight onto each frame.
+    auto draw = [&](int step, bool straight) {
+        r.BeginFrame(frame);
+        const float x = -4.0f + 0.5f * static_cast<float>(step);
+        r.Submit(DrawItem{sphere, lit, glm::translate(glm::mat4(1.0f), glm::vec3(x, 1.0f, 0))});
+        LineItem line;
+        line.points = {{x, -3.0f, 0}, {x + 1.0f, -1.5f, 0}};
+        line.startWidth = line.endWidth = 0.3f;
+        line.startColor = line.endColor = {0.2f, 1, 1, 0.8f};
+        r.Submit(line);
+        r.Submit(ScreenQuad{{60, 100}, {180, 200}, white, {0, 0, 1, 1}, {0.1f, 0.2f, 0.9f, 0.6f}});
+        r.Submit(ScreenQuad{{0, 280}, {kW, kH}, white, {0, 0, 1, 1}, {0.9f, 0.9f, 0.9f, 0.85f}});
+        TextItem text;
+        text.text = "Still";
+        text.position = {20, 20};
+        text.size = 28;
+        r.Submit(text);
+        if (straight) r.Submit(ScreenQuad{{0, 0}, {1, 1}, white, {0, 0, 1, 1}, {static_cast<float>(step % 2), 0, 0, 0}});
+        r.EndFrame();
+        return r.ReadPixels();
+    };
+    constexpr int kSteps = 17;
+    std::vector<Image> straight;
+    for (int step = 0; step < kSteps; ++step) straight.push_back(draw(step, true));
+    for (int step = 0; step < kSteps; ++step) {
+        const Image img = draw(step, false);
+        int worst = 0, wx = 0, wy = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const int d = std::abs(int(img.At(x, y)[c]) - int(straight[step].At(x, y)[c]));
+                    if (d > worst) {
+                        worst = d;
+                        wx = x;
+                        wy = y;
+                    }
+                }
+        EXPECT_LE(worst, 2) << "step " << step << " at " << wx << "," << wy << ": " << Show(img.At(wx, wy))
+                            << " drawn straight " << Show(straight[step].At(wx, wy));
+    }
+}
+
 // Native pointer events arrive in the game's pixel space: origin at the bottom-left, y up.
 TEST_F(RenderedSceneTest, PointerEventsUseBottomLeftPixels) {
     SDL_Event e{};

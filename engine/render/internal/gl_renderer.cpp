@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -267,8 +268,8 @@ GlRenderer::~GlRenderer() {
     for (Program* p : {&sky_, &dynamic_, &overlay_, &overlayFill_})
         if (p->name) glDeleteProgram(p->name);
     const GLuint textures[] = {white_,      dot_,      atlasTexture_[0], atlasTexture_[1],
-                               frameColor_, skyColor_, spareColor_,      layerColor_};
-    glDeleteTextures(8, textures);
+                               frameColor_, skyColor_, spareColor_,      layerColor_, backdropColor_};
+    glDeleteTextures(static_cast<GLsizei>(std::size(textures)), textures);
     const GLuint vaos[] = {skySphere_.vao, dynamicVao_};
     glDeleteVertexArrays(2, vaos);
     const GLuint buffers[] = {skySphere_.vbo, skySphere_.ibo, dynamicVbo_, dynamicIbo_};
@@ -278,6 +279,7 @@ GlRenderer::~GlRenderer() {
     if (spareFbo_) glDeleteFramebuffers(1, &spareFbo_);
     if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
     if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
+    if (backdropFbo_) glDeleteFramebuffers(1, &backdropFbo_);
 }
 
 // ---- meshes ----
@@ -489,13 +491,20 @@ void GlRenderer::EnsureFrameBuffer(int width, int height) {
     layerCells_.assign(static_cast<std::size_t>(layerColumns_ * layerRows_), 0);
     overlayKey_.clear();
     layerReady_ = false;
+    // The sky under the layer, for the cells no 3D item reaches (see OnRenderFrame).
+    if (!backdropFbo_) {
+        glGenFramebuffers(1, &backdropFbo_);
+        glGenTextures(1, &backdropColor_);
+    }
+    AttachFrameSizedColor(backdropFbo_, backdropColor_, width, height);
+    backdropReady_ = false;
 }
 
 // The sky fills the whole view and changes only when the camera turns or the sky itself changes,
 // but a software rasteriser pays for every one of its pixels each frame. So the window's frame
 // starts from a copy of the sky drawn once (over the clear colour, in the camera's viewport) and
 // redrawn only when something it was drawn from changes. Returns false when there is no sky.
-bool GlRenderer::CopyCachedSky(const FramePacket& frame, int width, int height) {
+bool GlRenderer::CacheSky(const FramePacket& frame, int width, int height) {
     const FrameDesc& f = frame.desc;
     const MaterialData* m = FindMaterial(f.skyMaterial);
     if (!m || !skyFbo_) return false;
@@ -530,12 +539,143 @@ bool GlRenderer::CopyCachedSky(const FramePacket& frame, int width, int height) 
         glDisable(GL_DEPTH_TEST);
         DrawSky(frame);
         skyKey_ = key;
+        backdropReady_ = false;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, skyFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     return true;
+}
+
+// Copies the pixels [x0, x1) x [y0, y1) between two buffers of the frame's size and format: a plain
+// memory copy. The scissor test must be off, as it applies to copies too.
+void GlRenderer::CopyFrameRect(unsigned from, unsigned to, int x0, int y0, int x1, int y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+namespace {
+// The pixel rectangle [lo, hi] holding a world sphere as the camera sees it; false when the sphere
+// reaches the plane of the eye. Perspective extents come from the tangents through the eye, each
+// axis on its own, so the rectangle is the sphere's own, not that of a box around it.
+bool SphereOnScreen(const RenderCamera& cam, glm::vec3 center, float radius, glm::vec2& lo, glm::vec2& hi) {
+    const glm::vec3 v = glm::inverse(cam.rotation) * (center - cam.position);
+    glm::vec2 a, b;  // the extents in the view's normalised coordinates, -1 to 1 across
+    if (cam.projection == Projection::Orthographic) {
+        const glm::vec2 half = ViewSizeAtDepth(cam, 1.0f) * 0.5f;
+        a = (glm::vec2(v) - radius) / half;
+        b = (glm::vec2(v) + radius) / half;
+    } else {
+        if (!(v.z > radius + 1e-4f)) return false;
+        const glm::vec2 half = ViewSizeAtDepth(cam, 1.0f) * 0.5f;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float p = v[axis];
+            const float mid = std::atan2(p, v.z);
+            const float spread = std::asin(std::min(1.0f, radius / std::sqrt(p * p + v.z * v.z)));
+            a[axis] = std::tan(mid - spread) / half[axis];
+            b[axis] = std::tan(mid + spread) / half[axis];
+        }
+    }
+    const glm::vec2 origin(cam.viewport.x, cam.viewport.y), size(cam.viewport.width, cam.viewport.height);
+    lo = origin + (a * 0.5f + 0.5f) * size;
+    hi = origin + (b * 0.5f + 0.5f) * size;
+    return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y);
+}
+}  // namespace
+
+// Marks sceneCells_, the layer cells this frame's 3D items can reach: a mesh's bounding sphere, a
+// billboard's sphere of its half diagonal, and for each segment of a ribbon the rectangle round the
+// spheres of its two ends with the half width (the segment's ribbon lies in their hull), each
+// projected through the camera and grown by a pixel. An item reaching the eye's plane marks the
+// whole frame. Returns the rectangle holding the marked cells.
+GlRenderer::CellRect GlRenderer::SceneCells(const FramePacket& frame, int width, int height) {
+    const RenderCamera& cam = frame.desc.camera;
+    sceneCells_.assign(layerCells_.size(), 0);
+    CellRect box{layerColumns_, layerRows_, 0, 0};
+    auto mark = [&](glm::vec2 lo, glm::vec2 hi) {
+        const glm::vec2 limit(static_cast<float>(width + 2), static_cast<float>(height + 2));
+        lo = glm::clamp(lo, -limit, limit);
+        hi = glm::clamp(hi, -limit, limit);
+        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1);
+        const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1);
+        const int x1 = std::min(width, static_cast<int>(std::ceil(hi.x)) + 1);
+        const int y1 = std::min(height, static_cast<int>(std::ceil(hi.y)) + 1);
+        if (x1 <= x0 || y1 <= y0) return;
+        const CellRect c{x0 / kLayerCell, y0 / kLayerCell, (x1 - 1) / kLayerCell + 1, (y1 - 1) / kLayerCell + 1};
+        for (int y = c.y0; y < c.y1; ++y)
+            std::fill_n(sceneCells_.begin() + y * layerColumns_ + c.x0, c.x1 - c.x0, 1);
+        box = {std::min(box.x0, c.x0), std::min(box.y0, c.y0), std::max(box.x1, c.x1), std::max(box.y1, c.y1)};
+    };
+    glm::vec2 lo, hi, lo2, hi2;
+    for (const QueuedItem& q : frame.order) {
+        if (q.kind == QueuedKind::Mesh) {
+            const DrawItem& item = frame.meshes[q.index];
+            const GlMesh& mesh = meshes_[item.mesh.index];
+            if (mesh.indexCount < 3 || AllBackFacing(mesh.cone, item.world, cam)) continue;
+            const glm::mat3 m(item.world);
+            const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+            if (!SphereOnScreen(cam, glm::vec3(item.world * glm::vec4(mesh.cone.center, 1.0f)),
+                                mesh.cone.radius * scale, lo, hi))
+                return All();
+            mark(lo, hi);
+        } else if (q.kind == QueuedKind::Line) {
+            const LineItem& line = frame.lines[q.index];
+            const float r = 0.5f * std::max(std::abs(line.startWidth), std::abs(line.endWidth));
+            for (std::size_t i = 1; i < line.points.size(); ++i) {
+                if (!SphereOnScreen(cam, line.points[i - 1], r, lo, hi) ||
+                    !SphereOnScreen(cam, line.points[i], r, lo2, hi2))
+                    return All();
+                mark(glm::min(lo, lo2), glm::max(hi, hi2));
+            }
+        } else {
+            for (const Billboard& b : frame.particles[q.index].billboards) {
+                if (!SphereOnScreen(cam, b.position, std::abs(b.size) * 0.7072f, lo, hi)) return All();
+                mark(lo, hi);
+            }
+        }
+    }
+    if (box.x1 <= box.x0) return {};
+    return box;
+}
+
+// Copies the sky over the scene's cells, as rectangles: runs of cells along a row, each carried on
+// over the rows below while they have the very same run.
+void GlRenderer::CopySceneSky(const CellRect& box, int width, int height) {
+    struct Open {
+        int x0, x1, y0;
+        bool kept;
+    };
+    std::vector<Open> open;
+    auto close = [&](const Open& o, int y1) {
+        CopyFrameRect(skyFbo_, frameFbo_, o.x0 * kLayerCell, o.y0 * kLayerCell,
+                      std::min(width, o.x1 * kLayerCell), std::min(height, y1 * kLayerCell));
+    };
+    for (int y = box.y0; y <= box.y1; ++y) {
+        for (Open& o : open) o.kept = false;
+        std::vector<Open> added;
+        for (int x = box.x0; y < box.y1 && x < box.x1;) {
+            if (!sceneCells_[static_cast<std::size_t>(y * layerColumns_ + x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < box.x1 && sceneCells_[static_cast<std::size_t>(y * layerColumns_ + end)]) ++end;
+            auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.x0 == x && o.x1 == end; });
+            if (same != open.end())
+                same->kept = true;
+            else
+                added.push_back({x, end, y, true});
+            x = end;
+        }
+        for (const Open& o : open)
+            if (!o.kept) close(o, y);
+        std::erase_if(open, [](const Open& o) { return !o.kept; });
+        open.insert(open.end(), added.begin(), added.end());
+    }
+}
+
+GlRenderer::CellRect GlRenderer::All() {
+    std::fill(sceneCells_.begin(), sceneCells_.end(), 1);
+    return {0, 0, layerColumns_, layerRows_};
 }
 
 // ---- drawing ----
@@ -920,40 +1060,60 @@ void GlRenderer::OverlayKey(const FramePacket& frame, int width, int height, std
 // pixel of every one of them, overlapping as they do, each frame. So once the window's items are
 // the same as in the frame before, they are drawn once into a layer of the frame's size (colour
 // premultiplied by its coverage) and the layer is then laid over each frame, only where items lie.
-// A change draws them straight onto the frame again until they stay put.
-void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height) {
-    if (frame.overlay.empty()) return;
+// A change draws them straight onto the frame again until they stay put. Decided at the start of
+// the frame, since a frame whose items are laid from the layer can start from the backdrop.
+GlRenderer::OverlayUse GlRenderer::PrepareOverlay(const FramePacket& frame, int width, int height) {
+    if (frame.overlay.empty()) return OverlayUse::None;
+    if (!frame.desc.target.IsNull() || layerFbo_ == 0) return OverlayUse::Direct;
+    OverlayKey(frame, width, height, scratchOverlayKey_);
+    if (scratchOverlayKey_ != overlayKey_) {
+        std::swap(overlayKey_, scratchOverlayKey_);
+        layerReady_ = false;
+        backdropReady_ = false;
+        return OverlayUse::Direct;
+    }
+    return layerReady_ ? OverlayUse::Layer : OverlayUse::BuildLayer;
+}
+
+void GlRenderer::DrawOverlay(const FramePacket& frame, int width, int height, OverlayUse use,
+                             const CellRect* within, bool skyCopied) {
+    if (use == OverlayUse::None) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    const bool window = frame.desc.target.IsNull() && layerFbo_ != 0;
-    if (window) {
-        OverlayKey(frame, width, height, scratchOverlayKey_);
-        if (scratchOverlayKey_ != overlayKey_) {
-            std::swap(overlayKey_, scratchOverlayKey_);
-            layerReady_ = false;
-        } else if (!layerReady_) {
-            glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glEnable(GL_BLEND);
-            glDepthMask(GL_FALSE);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            std::fill(layerCells_.begin(), layerCells_.end(), 0);
-            DrawOverlayItems(frame, width, height, true);
-            glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-            layerReady_ = true;
-        }
-        if (layerReady_) {
-            CompositeLayer(width, height);
-            return;
-        }
+    if (use == OverlayUse::BuildLayer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        std::fill(layerCells_.begin(), layerCells_.end(), 0);
+        DrawOverlayItems(frame, width, height, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+        layerReady_ = true;
+    }
+    if (use != OverlayUse::Direct) {
+        CompositeLayer(width, height, within);
+        if (skyCopied && !backdropReady_) BuildBackdrop(width, height);
+        return;
     }
     SetBlend(RenderQueue::Transparent);
     DrawOverlayItems(frame, width, height, false);
 }
 
-void GlRenderer::CompositeLayer(int width, int height) {
+// The backdrop is the cached sky with the layer laid over it, exactly as a frame gets it: a frame
+// whose 3D items leave a cell alone would end with these very pixels there.
+void GlRenderer::BuildBackdrop(int width, int height) {
+    glDisable(GL_SCISSOR_TEST);
+    CopyFrameRect(skyFbo_, backdropFbo_, 0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+    CompositeLayer(width, height, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    backdropReady_ = true;
+}
+
+void GlRenderer::CompositeLayer(int width, int height, const CellRect* within) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     // The layer's colour is premultiplied; the frame's own alpha stays as cleared.
@@ -970,16 +1130,21 @@ void GlRenderer::CompositeLayer(int width, int height) {
     idx.clear();
     const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
     const glm::vec4 white(1.0f);
+    const CellRect cells = within ? *within : CellRect{0, 0, layerColumns_, layerRows_};
+    // Within the scene's cells only those its 3D items reach; there the layer goes over them.
+    auto marked = [&](int x, int y) {
+        const auto i = static_cast<std::size_t>(y * layerColumns_ + x);
+        return layerCells_[i] && (!within || sceneCells_[i]);
+    };
     // One quad per run of marked cells along a row.
-    for (int y = 0; y < layerRows_; ++y) {
-        for (int x = 0; x < layerColumns_;) {
-            if (!layerCells_[static_cast<std::size_t>(y * layerColumns_ + x)]) {
+    for (int y = cells.y0; y < cells.y1; ++y) {
+        for (int x = cells.x0; x < cells.x1;) {
+            if (!marked(x, y)) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < layerColumns_ && layerCells_[static_cast<std::size_t>(y * layerColumns_ + end)])
-                ++end;
+            while (end < cells.x1 && marked(end, y)) ++end;
             const glm::vec2 lo(static_cast<float>(x * kLayerCell), static_cast<float>(y * kLayerCell));
             const glm::vec2 hi = glm::min(
                 glm::vec2(static_cast<float>(end * kLayerCell), static_cast<float>((y + 1) * kLayerCell)),
@@ -1023,9 +1188,28 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    const OverlayUse overlay = PrepareOverlay(frame, width, height);
     // In the window's frame the sky is copied in first; it lies at the far plane, so what is drawn
     // after covers it just as when the sky is drawn after the opaque items.
-    const bool skyCopied = f.target.IsNull() && CopyCachedSky(frame, width, height);
+    const bool skyCopied = f.target.IsNull() && CacheSky(frame, width, height);
+    // While the sky and the screen items stay put, most of the frame would end as the backdrop (the
+    // sky with the layer over it) every time. Then the frame starts from the backdrop, only the
+    // cells the 3D items can reach start from the sky alone, the items are held to those cells by
+    // the scissor, and only there is the layer laid over them.
+    const bool backdrop = skyCopied && backdropReady_ && overlay == OverlayUse::Layer;
+    CellRect scene;
+    glm::ivec4 scenePixels(0);  // x, y, width, height
+    if (backdrop) {
+        scene = SceneCells(frame, width, height);
+        const int x0 = scene.x0 * kLayerCell, y0 = scene.y0 * kLayerCell;
+        const int x1 = std::min(width, scene.x1 * kLayerCell), y1 = std::min(height, scene.y1 * kLayerCell);
+        scenePixels = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        CopyFrameRect(backdropFbo_, frameFbo_, 0, 0, width, height);
+        CopySceneSky(scene, width, height);
+    } else if (skyCopied) {
+        CopyFrameRect(skyFbo_, frameFbo_, 0, 0, width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, f.clearColor.a);
@@ -1037,6 +1221,10 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
+    if (backdrop) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scenePixels.x, scenePixels.y, scenePixels.z, scenePixels.w);
+    }
 
     bool skyDrawn = skyCopied;
     for (const QueuedItem& q : frame.order) {
@@ -1058,7 +1246,8 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
         }
     }
     if (!skyDrawn) DrawSky(frame);
-    DrawOverlay(frame, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    DrawOverlay(frame, width, height, overlay, backdrop ? &scene : nullptr, skyCopied);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 

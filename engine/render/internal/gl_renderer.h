@@ -65,6 +65,13 @@ class GlRenderer final : public Renderer {
             cameraPos = -1, transparent = -1, texture = -1, screen = -1, fillMode = -1, fillAmount = -1;
     };
     struct Vertex;
+    // A rectangle of the layer's cells: columns [x0, x1), rows [y0, y1).
+    struct CellRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    // How this frame's screen items are drawn: not at all, straight onto the frame, into the layer
+    // first and then laid over, or laid over from the layer as it is.
+    enum class OverlayUse { None, Direct, BuildLayer, Layer };
 
     explicit GlRenderer(GlSurface& surface);
     [[nodiscard]] std::string Init();
@@ -76,14 +83,23 @@ class GlRenderer final : public Renderer {
     unsigned TextureName(TextureId id, unsigned fallback) const;
     void DrawMesh(const FramePacket& frame, const DrawItem& item);
     void DrawSky(const FramePacket& frame);
-    [[nodiscard]] bool CopyCachedSky(const FramePacket& frame, int width, int height);
+    [[nodiscard]] bool CacheSky(const FramePacket& frame, int width, int height);
+    void CopyFrameRect(unsigned from, unsigned to, int x0, int y0, int x1, int y1);
+    CellRect SceneCells(const FramePacket& frame, int width, int height);
+    CellRect All();  // marks every cell as one the 3D items reach
+    void CopySceneSky(const CellRect& box, int width, int height);
     void DrawLine(const FramePacket& frame, const LineItem& line);
     void DrawParticles(const FramePacket& frame, const ParticleItem& particles);
-    void DrawOverlay(const FramePacket& frame, int width, int height);
+    [[nodiscard]] OverlayUse PrepareOverlay(const FramePacket& frame, int width, int height);
+    // `within`: lay the layer over the scene's cells (sceneCells_) inside it only. With the sky copied, a layer just laid over
+    // also builds the backdrop.
+    void DrawOverlay(const FramePacket& frame, int width, int height, OverlayUse use, const CellRect* within,
+                     bool skyCopied);
     // The screen items with the blending already set; marking also marks the layer cells they touch.
     void DrawOverlayItems(const FramePacket& frame, int width, int height, bool marking);
     void OverlayKey(const FramePacket& frame, int width, int height, std::string& key) const;
-    void CompositeLayer(int width, int height);
+    void CompositeLayer(int width, int height, const CellRect* within);
+    void BuildBackdrop(int width, int height);
     void DrawDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
     void SetBlend(RenderQueue queue);
     [[nodiscard]] Image ReadFramebuffer(unsigned fbo, int width, int height);
@@ -115,6 +131,11 @@ class GlRenderer final : public Renderer {
     bool layerReady_ = false;
     int layerColumns_ = 0, layerRows_ = 0;
     std::vector<std::uint8_t> layerCells_;
+    // The cached sky with the layer laid over it, and whether it holds the current pair.
+    unsigned backdropFbo_ = 0, backdropColor_ = 0;
+    bool backdropReady_ = false;
+    // The cells this frame's 3D items can reach, while the frame starts from the backdrop.
+    std::vector<std::uint8_t> sceneCells_;
     std::uint64_t textureUploads_ = 0;
     // Mesh triangles submitted since the last flush (see DrawMesh).
     static constexpr int kFlushTriangles = 5000;
