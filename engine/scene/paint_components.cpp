@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene/clear_triangles.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/render_registry.h"
 
@@ -23,7 +24,17 @@ void PaintableSurface::Awake() {
     texture_->width = paintable_->Width();
     texture_->height = paintable_->Height();
     texture_->paintable = paintable_;
-    if (auto* r = GetComponent<MeshRenderer>()) r->material()->SetTexture("_MainTex", texture_);
+    auto* r = GetComponent<MeshRenderer>();
+    if (!r) return;
+    r->material()->SetTexture("_MainTex", texture_);
+    // Blended, the clear parts of the surface draw nothing: leave their triangles out.
+    if (r->material()->transparent)
+        if (const std::shared_ptr<Mesh> mesh = r->ResolvedMesh())
+            if (auto kept = WithoutClearTriangles(mesh->data, *paintable_)) {
+                auto own = std::make_shared<Mesh>();
+                own->data = std::move(*kept);
+                r->SetMesh(std::move(own));
+            }
 }
 
 void PaintableSurface::Clear() {
