@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/platform/internal/event_translation.h"
 
 namespace velmora {
@@ -13,6 +16,25 @@ SDL_Window* Native(void* w) {
     return static_cast<SDL_Window*>(w);
 }
 
+// Mesa's software rasterisers. On them the window shows frames through its pixel surface, when
+// that surface is laid out B, G, R, A/X in memory, as a read-back frame is.
+bool SoftwareGl() {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!r) return false;
+    const std::string name(r);
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("swrast") != std::string::npos;
+}
+
+bool SurfaceTakesBgra(SDL_Window* w) {
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    if (!s) return false;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    const Uint32 f = s->format->format;
+    return (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) && s->w == dw && s->h == dh;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
@@ -21,6 +43,9 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
         return Made::Fail(std::string("SDL video: ") + SDL_GetError());
     // Each physical touch arrives once, as a touch; the input layer decides what the pointer is.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The window's pixel surface must stay plain memory: SDL would otherwise draw it through a
+    // renderer of its own, on this window's GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -53,6 +78,8 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
     window->context_ = ctx;
     window->vsync_ = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!desc.vsync) SDL_GL_SetSwapInterval(0);
+    window->pixels_ = SoftwareGl() && SurfaceTakesBgra(w);
+    if (window->pixels_) window->vsync_ = false;
     return window;
 }
 
@@ -72,7 +99,23 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
 }
 
 void Window::Swap() {
-    SDL_GL_SwapWindow(Native(window_));
+    if (pixels_)
+        SDL_UpdateWindowSurface(Native(window_));
+    else
+        SDL_GL_SwapWindow(Native(window_));
+}
+
+void Window::ShowPixels(const std::uint8_t* bgra, int width, int height) {
+    SDL_Surface* s = SDL_GetWindowSurface(Native(window_));  // a new one after a resize
+    if (!s || !bgra || width <= 0 || height <= 0) return;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    const int rows = std::min(height, s->h);
+    const auto bytes = static_cast<std::size_t>(std::min(width, s->w)) * 4;
+    auto* top = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(top + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                    bgra + static_cast<std::size_t>(height - 1 - y) * width * 4, bytes);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 void Window::MakeCurrent() {

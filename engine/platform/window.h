@@ -44,12 +44,16 @@ class Window final : public GlSurface {
     bool ToggleFullScreen(std::string* error = nullptr) { return SetFullScreen(!IsFullScreen(), error); }
     [[nodiscard]] bool VsyncEnabled() const { return vsync_; }
     [[nodiscard]] std::string GlRendererName() const;
+    // Under a software rasteriser the window shows frames through its own pixel surface.
+    [[nodiscard]] bool TakesPixels() const override { return pixels_; }
+    void ShowPixels(const std::uint8_t* bgra, int width, int height) override;
 
   private:
     Window() = default;
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool vsync_ = false;
+    bool pixels_ = false;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before it went full screen
 };
 

@@ -328,6 +328,40 @@ TEST_F(RenderedSceneTest, MovingItemsUnderStillScreenItemsLookAsDrawnStraight) {
     }
 }
 
+// Over a software rasteriser the window shows each frame through its own pixel surface: upright,
+// in its colours, and a frame later the next one.
+TEST_F(RenderedSceneTest, TheWindowShowsTheFrameAsDrawn) {
+    if (!window->TakesPixels()) GTEST_SKIP() << "the window is drawn into by OpenGL: " << window->GlRendererName();
+    Renderer& r = *renderer;
+    FrameDesc frame;
+    frame.camera.viewport = {0, 0, kW, kH};
+    frame.clearColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    TextureDesc td;
+    td.width = td.height = 1;
+    const TextureId tex = r.CreateTexture(td, std::vector<std::uint8_t>{255, 255, 255, 255}).Value();
+    auto shown = [&](RenderColor corner) {
+        r.BeginFrame(frame);
+        r.Submit(ScreenQuad{{0, 0}, {40, 30}, tex, {0, 0, 1, 1}, corner});  // the bottom-left corner
+        r.EndFrame();
+        window->Swap();
+        SDL_Surface* s = SDL_GetWindowSurface(SDL_GL_GetCurrentWindow());
+        EXPECT_EQ(s->w, kW);
+        EXPECT_EQ(s->h, kH);
+        // Rows from the top; the surface's pixels in its own format.
+        return [s](int x, int yFromTop) {
+            Uint8 red = 0, green = 0, blue = 0;
+            const auto* row = static_cast<const std::uint8_t*>(s->pixels) + yFromTop * s->pitch;
+            SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + x * 4), s->format, &red, &green, &blue);
+            return glm::ivec3(red, green, blue);
+        };
+    };
+    const auto first = shown({1, 0, 0, 1});
+    EXPECT_EQ(first(5, kH - 5), glm::ivec3(255, 0, 0)) << "the quad, at the bottom left";
+    EXPECT_EQ(first(5, 5), glm::ivec3(0, 0, 255)) << "the clear colour, at the top left";
+    EXPECT_EQ(first(kW - 5, kH - 5), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(shown({0, 1, 0, 1})(5, kH - 5), glm::ivec3(0, 255, 0)) << "the next frame";
+}
+
 // Native pointer events arrive in the game's pixel space: origin at the bottom-left, y up.
 TEST_F(RenderedSceneTest, PointerEventsUseBottomLeftPixels) {
     SDL_Event e{};

@@ -87,10 +87,11 @@ struct GlRenderer::Vertex {
 };
 
 namespace {
-// Gives `fbo` the colour texture `color` of the frame's size and format, read texel for texel.
+// Gives `fbo` the colour texture `color` of the frame's size and format, read texel for texel. Its
+// texels are laid out B, G, R, A, so a frame reads back as B, G, R, A with a plain memory copy.
 void AttachFrameSizedColor(GLuint fbo, GLuint color, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1251,7 +1252,15 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 
-    if (f.target.IsNull()) {
+    if (f.target.IsNull() && surface_.TakesPixels()) {
+        // Read back and handed over: a memory copy, where drawing it into the window's
+        // framebuffer would be a shading pass over every pixel.
+        scratchFrame_.resize(static_cast<std::size_t>(width) * height * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, scratchFrame_.data());
+        surface_.ShowPixels(scratchFrame_.data(), width, height);
+    } else if (f.target.IsNull()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

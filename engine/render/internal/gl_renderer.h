@@ -146,6 +146,7 @@ class GlRenderer final : public Renderer {
     std::vector<Vertex> scratchVertices_;
     std::vector<std::uint32_t> scratchIndices_;
     std::vector<float> scratchKey_;
+    std::vector<std::uint8_t> scratchFrame_;  // the window's frame read back, for a surface taking pixels
 };
 
 }  // namespace velmora
