@@ -15,6 +15,7 @@ class PaintableTexture;
 // The mesh without the triangles every texel of whose uv bounds, grown by the texel on each side
 // bilinear filtering also reads (wrapping round both ways), has zero alpha in `texture`'s
 // original. Nothing when no triangle can go.
-[[nodiscard]] std::optional<MeshData> WithoutClearTriangles(const MeshData& mesh, const PaintableTexture& texture);
+[[nodiscard]] std::optional<MeshData> WithoutClearTriangles(const MeshData& mesh,
+                                                            const PaintableTexture& texture);
 
 }  // namespace velmora

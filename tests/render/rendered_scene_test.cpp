@@ -303,7 +303,9 @@ TEST_F(RenderedSceneTest, MovingItemsUnderStillScreenItemsLookAsDrawnStraight) {
         text.position = {20, 20};
         text.size = 28;
         r.Submit(text);
-        if (straight) r.Submit(ScreenQuad{{0, 0}, {1, 1}, white, {0, 0, 1, 1}, {static_cast<float>(step % 2), 0, 0, 0}});
+        if (straight)
+            r.Submit(
+                ScreenQuad{{0, 0}, {1, 1}, white, {0, 0, 1, 1}, {static_cast<float>(step % 2), 0, 0, 0}});
         r.EndFrame();
         return r.ReadPixels();
     };
@@ -331,7 +333,8 @@ TEST_F(RenderedSceneTest, MovingItemsUnderStillScreenItemsLookAsDrawnStraight) {
 // Over a software rasteriser the window shows each frame through its own pixel surface: upright,
 // in its colours, and a frame later the next one.
 TEST_F(RenderedSceneTest, TheWindowShowsTheFrameAsDrawn) {
-    if (!window->TakesPixels()) GTEST_SKIP() << "the window is drawn into by OpenGL: " << window->GlRendererName();
+    if (!window->TakesPixels())
+        GTEST_SKIP() << "the window is drawn into by OpenGL: " << window->GlRendererName();
     Renderer& r = *renderer;
     FrameDesc frame;
     frame.camera.viewport = {0, 0, kW, kH};

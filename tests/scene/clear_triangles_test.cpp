@@ -1,9 +1,10 @@
 // A blended painted surface leaves out the triangles over texels that are clear for good, and only
 // those: every texel bilinear filtering can read for the triangle must be clear in the original.
+#include "engine/scene/clear_triangles.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/paint/paintable_texture.h"
-#include "engine/scene/clear_triangles.h"
 
 namespace velmora {
 namespace {
@@ -57,7 +58,7 @@ TEST(ClearTriangles, TheOriginalDecidesNotWhatWasPaintedSince) {
     t.MarkChanged({5, 3, 1, 1});
     MeshData m;
     m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {1, 2, 0}};
-    m.uvs = {{0.25f, 0.25f}, {0.4f, 0.25f}, {0.4f, 0.5f},    // over the texel
+    m.uvs = {{0.25f, 0.25f}, {0.4f, 0.25f}, {0.4f, 0.5f},   // over the texel
              {0.75f, 0.75f}, {0.9f, 0.75f}, {0.9f, 0.9f}};  // over texels clear from the start
     m.indices = {0, 1, 2, 3, 4, 5};
     const auto kept = WithoutClearTriangles(m, t);

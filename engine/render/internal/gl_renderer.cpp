@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
 #include "engine/core/check.h"
 #include "engine/render/internal/frame_packet.h"
@@ -268,8 +268,8 @@ GlRenderer::~GlRenderer() {
     for (auto& [name, p] : materialPrograms_) glDeleteProgram(p.name);
     for (Program* p : {&sky_, &dynamic_, &overlay_, &overlayFill_})
         if (p->name) glDeleteProgram(p->name);
-    const GLuint textures[] = {white_,      dot_,      atlasTexture_[0], atlasTexture_[1],
-                               frameColor_, skyColor_, spareColor_,      layerColor_, backdropColor_};
+    const GLuint textures[] = {white_,    dot_,        atlasTexture_[0], atlasTexture_[1], frameColor_,
+                               skyColor_, spareColor_, layerColor_,      backdropColor_};
     glDeleteTextures(static_cast<GLsizei>(std::size(textures)), textures);
     const GLuint vaos[] = {skySphere_.vao, dynamicVao_};
     glDeleteVertexArrays(2, vaos);
@@ -601,10 +601,12 @@ GlRenderer::CellRect GlRenderer::SceneCells(const FramePacket& frame, int width,
         const int x1 = std::min(width, static_cast<int>(std::ceil(hi.x)) + 1);
         const int y1 = std::min(height, static_cast<int>(std::ceil(hi.y)) + 1);
         if (x1 <= x0 || y1 <= y0) return;
-        const CellRect c{x0 / kLayerCell, y0 / kLayerCell, (x1 - 1) / kLayerCell + 1, (y1 - 1) / kLayerCell + 1};
+        const CellRect c{x0 / kLayerCell, y0 / kLayerCell, (x1 - 1) / kLayerCell + 1,
+                         (y1 - 1) / kLayerCell + 1};
         for (int y = c.y0; y < c.y1; ++y)
             std::fill_n(sceneCells_.begin() + y * layerColumns_ + c.x0, c.x1 - c.x0, 1);
-        box = {std::min(box.x0, c.x0), std::min(box.y0, c.y0), std::max(box.x1, c.x1), std::max(box.y1, c.y1)};
+        box = {std::min(box.x0, c.x0), std::min(box.y0, c.y0), std::max(box.x1, c.x1),
+               std::max(box.y1, c.y1)};
     };
     glm::vec2 lo, hi, lo2, hi2;
     for (const QueuedItem& q : frame.order) {
@@ -660,7 +662,8 @@ void GlRenderer::CopySceneSky(const CellRect& box, int width, int height) {
             }
             int end = x;
             while (end < box.x1 && sceneCells_[static_cast<std::size_t>(y * layerColumns_ + end)]) ++end;
-            auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.x0 == x && o.x1 == end; });
+            auto same = std::find_if(open.begin(), open.end(),
+                                     [&](const Open& o) { return o.x0 == x && o.x1 == end; });
             if (same != open.end())
                 same->kept = true;
             else

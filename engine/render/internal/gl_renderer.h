@@ -91,8 +91,8 @@ class GlRenderer final : public Renderer {
     void DrawLine(const FramePacket& frame, const LineItem& line);
     void DrawParticles(const FramePacket& frame, const ParticleItem& particles);
     [[nodiscard]] OverlayUse PrepareOverlay(const FramePacket& frame, int width, int height);
-    // `within`: lay the layer over the scene's cells (sceneCells_) inside it only. With the sky copied, a layer just laid over
-    // also builds the backdrop.
+    // `within`: lay the layer over the scene's cells (sceneCells_) inside it only. With the sky copied, a
+    // layer just laid over also builds the backdrop.
     void DrawOverlay(const FramePacket& frame, int width, int height, OverlayUse use, const CellRect* within,
                      bool skyCopied);
     // The screen items with the blending already set; marking also marks the layer cells they touch.
