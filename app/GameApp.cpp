@@ -82,6 +82,7 @@ bool GameApp::OpenDisplay() {
         desc.height = options_.windowHeight;
         // Frames are paced to the game's own target rate (60, then 90), not the display's.
         desc.vsync = false;
+        desc.pixelSurface = !options_.presentThroughGl;
         auto win = Window::Create(desc);
         if (win.Ok()) {
             window_ = std::move(win).Value();

@@ -7,7 +7,7 @@ namespace velmora {
 const char* UsageText() {
     return "usage: velmora [--headless] [--frames N] [--seed S] [--data DIR] [--profile DIR]\n"
            "               [--dump-state FILE] [--replay FILE] [--record FILE] [--screenshot FILE]\n"
-           "               [--window WxH] [--fixed-step] [--network auto|none|local]\n"
+           "               [--window WxH] [--fixed-step] [--network auto|none|local] [--present auto|gl]\n"
            "               [--set KEY=VALUE]...\n"
            "       velmora --render-model TEMPLATE --out NAME.png [--size N] [--profile DIR]\n"
            "               (writes <player data>/RenderModel/NAME.png)\n"
@@ -82,6 +82,12 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
                 o.network = NetworkReachability::ReachableViaLocalAreaNetwork;
             else
                 error = "--network needs auto, none or local, not " + v;
+        } else if (a == "--present") {
+            if (!value(v)) continue;
+            if (v == "auto" || v == "gl")
+                o.presentThroughGl = v == "gl";
+            else
+                error = "--present needs auto or gl, not " + v;
         } else if (a == "--render-model") {
             value(o.renderModel);
         } else if (a == "--render-list") {

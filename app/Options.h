@@ -29,6 +29,9 @@ struct Options {
     float frameTime = 1.0f / 90.0f;  // headless fixed step
     // What the game reads as the network's reachability; empty: the machine's own interfaces.
     std::optional<NetworkReachability> network;
+    // --present gl: draw frames into the window with OpenGL even under a software rasteriser,
+    // instead of showing them through the window's pixel surface (auto).
+    bool presentThroughGl = false;
     bool help = false;
     // --render-model TEMPLATE --out NAME.png [--size N]: draw the template's picture into
     // "<player data>/RenderModel/NAME.png" and exit instead of playing.

@@ -78,7 +78,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowDesc& desc) {
     window->context_ = ctx;
     window->vsync_ = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!desc.vsync) SDL_GL_SetSwapInterval(0);
-    window->pixels_ = SoftwareGl() && SurfaceTakesBgra(w);
+    window->pixels_ = desc.pixelSurface && SoftwareGl() && SurfaceTakesBgra(w);
     if (window->pixels_) window->vsync_ = false;
     return window;
 }

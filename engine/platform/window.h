@@ -19,6 +19,9 @@ struct WindowDesc {
     bool resizable = true;
     bool vsync = true;    // when the driver offers it
     bool hidden = false;  // for tools and tests that only read pixels back
+    // Under a software rasteriser, show frames through the window's pixel surface (see
+    // GlSurface::TakesPixels); false draws them into the window with OpenGL on every machine.
+    bool pixelSurface = true;
 };
 
 class Window final : public GlSurface {

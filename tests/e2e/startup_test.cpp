@@ -153,8 +153,8 @@ fs::path BrokenData(const std::string& tag, const std::string& file, const std::
 
 // The command line: flags are read into the options, and a bad one fails naming the flag.
 TEST(StartupTest, CommandLineFlagsAreReadAndABadOneIsNamed) {
-    const Result<Options> good = ParseOptions(
-        {"--headless", "--frames", "3", "--window", "100x200", "--set", "a=b", "--network", "none"});
+    const Result<Options> good = ParseOptions({"--headless", "--frames", "3", "--window", "100x200", "--set",
+                                               "a=b", "--network", "none", "--present", "gl"});
     ASSERT_TRUE(good.Ok()) << good.Error().What();
     EXPECT_TRUE(good.Value().headless);
     EXPECT_EQ(good.Value().frames, 3);
@@ -162,6 +162,7 @@ TEST(StartupTest, CommandLineFlagsAreReadAndABadOneIsNamed) {
     EXPECT_EQ(good.Value().windowHeight, 200);
     EXPECT_EQ(good.Value().settingOverrides, std::vector<std::string>{"a=b"});
     EXPECT_EQ(good.Value().network, NetworkReachability::NotReachable);
+    EXPECT_TRUE(good.Value().presentThroughGl);
 
     struct Case {
         std::vector<std::string> args;
@@ -171,6 +172,7 @@ TEST(StartupTest, CommandLineFlagsAreReadAndABadOneIsNamed) {
         {{"--frames", "x"}, "--frames needs a number of frames, not x"},
         {{"--headless", "--seed"}, "--seed needs a value"},
         {{"--window", "100"}, "--window needs WIDTHxHEIGHT, not 100"},
+        {{"--present", "fast"}, "--present needs auto or gl, not fast"},
         {{"--bogus", "--frames", "x"}, "unknown flag --bogus"},
         {{"--out", "a.png"}, "--out goes with --render-model"},
         {{"--render-model", "Weapons/Bigrocket"}, "--render-model needs --out NAME.png"},
