@@ -48,19 +48,32 @@ class RenderedSceneTest : public ::testing::Test {
         renderer.reset();
         window.reset();
     }
+    // The whole window, seen from 10 units before the origin, lit from behind the camera.
+    static FrameDesc LitFrame(RenderColor clear, RenderColor ambient) {
+        FrameDesc frame;
+        frame.camera.position = {0, 0, -10};
+        frame.camera.viewport = {0, 0, kW, kH};
+        frame.clearColor = clear;
+        frame.ambient = ambient;
+        frame.light.direction = {0, 0, 1};  // shining away from the camera, onto the faces it sees
+        frame.light.color = {1, 1, 1, 1};
+        return frame;
+    }
+    // A sky of four quadrants, sampled as `desc` says: red, green over blue, yellow (row 0 on top).
+    MaterialId QuadrantSky(TextureDesc desc) {
+        const MaterialId sky = renderer->CreateMaterial({"Sky"}).Value();
+        desc.width = desc.height = 2;
+        const std::vector<std::uint8_t> px{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+        renderer->SetTexture(sky, kMainTexture, renderer->CreateTexture(desc, px).Value());
+        return sky;
+    }
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
 };
 
 TEST_F(RenderedSceneTest, PrimitivesLineParticlesAndScreenQuad) {
     Renderer& r = *renderer;
-    FrameDesc frame;
-    frame.camera.position = {0, 0, -10};
-    frame.camera.viewport = {0, 0, kW, kH};
-    frame.clearColor = {0.1f, 0.1f, 0.3f, 1.0f};
-    frame.ambient = {0.2f, 0.2f, 0.2f, 1.0f};
-    frame.light.direction = {0, 0, 1};  // shining away from the camera, onto the faces it sees
-    frame.light.color = {1, 1, 1, 1};
+    const FrameDesc frame = LitFrame({0.1f, 0.1f, 0.3f, 1.0f}, {0.2f, 0.2f, 0.2f, 1.0f});
     const RenderCamera& cam = frame.camera;
 
     const MeshId sphere = r.CreateMesh(primitives::Sphere(1.0f)).Value();
@@ -164,16 +177,8 @@ TEST_F(RenderedSceneTest, PrimitivesLineParticlesAndScreenQuad) {
 
     // The sky uses the sphere mapping: the image's top half is overhead, its right half (u > 0.5) to
     // the right of a camera looking along +z. Nothing else drawn, so the whole frame is sky.
-    const MaterialId skyMaterial = r.CreateMaterial({"Sky"}).Value();
-    TextureDesc sd = td;
-    sd.width = sd.height = 2;
-    const TextureId skyTexture =
-        r.CreateTexture(sd, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
-                                                      0, 0, 255, 255, 255, 255, 0, 255})
-            .Value();
-    r.SetTexture(skyMaterial, kMainTexture, skyTexture);
     FrameDesc skyFrame = frame;
-    skyFrame.skyMaterial = skyMaterial;
+    skyFrame.skyMaterial = QuadrantSky(td);
     r.BeginFrame(skyFrame);
     r.EndFrame();
     const Image sky = r.ReadPixels();
@@ -264,20 +269,8 @@ TEST_F(RenderedSceneTest, UnchangedScreenItemsLookTheSameAndChangesShowAtOnce) {
 // behind where they were.
 TEST_F(RenderedSceneTest, MovingItemsUnderStillScreenItemsLookAsDrawnStraight) {
     Renderer& r = *renderer;
-    FrameDesc frame;
-    frame.camera.position = {0, 0, -10};
-    frame.camera.viewport = {0, 0, kW, kH};
-    frame.clearColor = {0.2f, 0.3f, 0.4f, 1.0f};
-    frame.ambient = {0.3f, 0.3f, 0.3f, 1.0f};
-    frame.light.direction = {0, 0, 1};
-    frame.light.color = {1, 1, 1, 1};
-    frame.skyMaterial = r.CreateMaterial({"Sky"}).Value();
-    TextureDesc sd;
-    sd.width = sd.height = 2;
-    r.SetTexture(frame.skyMaterial, kMainTexture,
-                 r.CreateTexture(sd, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
-                                                               0, 0, 255, 255, 255, 255, 0, 255})
-                     .Value());
+    FrameDesc frame = LitFrame({0.2f, 0.3f, 0.4f, 1.0f}, {0.3f, 0.3f, 0.3f, 1.0f});
+    frame.skyMaterial = QuadrantSky({});
     const MeshId sphere = r.CreateMesh(primitives::Sphere(1.0f)).Value();
     const MaterialId lit = r.CreateMaterial({"Standard"}).Value();
     r.SetColor(lit, kMainColor, {1, 0.6f, 0.2f, 1});

@@ -431,15 +431,22 @@ void GlRenderer::OnDestroyRenderTarget(RenderTargetId id) {
     t = {};
 }
 
+namespace {
+// The colour of `fbo`, bottom row first, 4 bytes a pixel in `format` (GL_RGBA or GL_BGRA).
+void ReadColor(GLuint fbo, int width, int height, GLenum format, std::vector<std::uint8_t>& out) {
+    out.resize(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, format, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+}  // namespace
+
 Image GlRenderer::ReadFramebuffer(unsigned fbo, int width, int height) {
     Image image;
     image.width = width;
     image.height = height;
-    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    ReadColor(fbo, width, height, GL_RGBA, image.rgba);
     return image;
 }
 
@@ -560,14 +567,13 @@ namespace {
 // axis on its own, so the rectangle is the sphere's own, not that of a box around it.
 bool SphereOnScreen(const RenderCamera& cam, glm::vec3 center, float radius, glm::vec2& lo, glm::vec2& hi) {
     const glm::vec3 v = glm::inverse(cam.rotation) * (center - cam.position);
+    const glm::vec2 half = ViewSizeAtDepth(cam, 1.0f) * 0.5f;
     glm::vec2 a, b;  // the extents in the view's normalised coordinates, -1 to 1 across
     if (cam.projection == Projection::Orthographic) {
-        const glm::vec2 half = ViewSizeAtDepth(cam, 1.0f) * 0.5f;
         a = (glm::vec2(v) - radius) / half;
         b = (glm::vec2(v) + radius) / half;
     } else {
         if (!(v.z > radius + 1e-4f)) return false;
-        const glm::vec2 half = ViewSizeAtDepth(cam, 1.0f) * 0.5f;
         for (int axis = 0; axis < 2; ++axis) {
             const float p = v[axis];
             const float mid = std::atan2(p, v.z);
@@ -618,7 +624,7 @@ GlRenderer::CellRect GlRenderer::SceneCells(const FramePacket& frame, int width,
             const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
             if (!SphereOnScreen(cam, glm::vec3(item.world * glm::vec4(mesh.cone.center, 1.0f)),
                                 mesh.cone.radius * scale, lo, hi))
-                return All();
+                return MarkWholeFrame();
             mark(lo, hi);
         } else if (q.kind == QueuedKind::Line) {
             const LineItem& line = frame.lines[q.index];
@@ -626,12 +632,13 @@ GlRenderer::CellRect GlRenderer::SceneCells(const FramePacket& frame, int width,
             for (std::size_t i = 1; i < line.points.size(); ++i) {
                 if (!SphereOnScreen(cam, line.points[i - 1], r, lo, hi) ||
                     !SphereOnScreen(cam, line.points[i], r, lo2, hi2))
-                    return All();
+                    return MarkWholeFrame();
                 mark(glm::min(lo, lo2), glm::max(hi, hi2));
             }
         } else {
             for (const Billboard& b : frame.particles[q.index].billboards) {
-                if (!SphereOnScreen(cam, b.position, std::abs(b.size) * 0.7072f, lo, hi)) return All();
+                if (!SphereOnScreen(cam, b.position, std::abs(b.size) * 0.7072f, lo, hi))
+                    return MarkWholeFrame();
                 mark(lo, hi);
             }
         }
@@ -647,14 +654,14 @@ void GlRenderer::CopySceneSky(const CellRect& box, int width, int height) {
         int x0, x1, y0;
         bool kept;
     };
-    std::vector<Open> open;
+    std::vector<Open> open, added;
     auto close = [&](const Open& o, int y1) {
         CopyFrameRect(skyFbo_, frameFbo_, o.x0 * kLayerCell, o.y0 * kLayerCell,
                       std::min(width, o.x1 * kLayerCell), std::min(height, y1 * kLayerCell));
     };
     for (int y = box.y0; y <= box.y1; ++y) {
         for (Open& o : open) o.kept = false;
-        std::vector<Open> added;
+        added.clear();
         for (int x = box.x0; y < box.y1 && x < box.x1;) {
             if (!sceneCells_[static_cast<std::size_t>(y * layerColumns_ + x)]) {
                 ++x;
@@ -677,7 +684,7 @@ void GlRenderer::CopySceneSky(const CellRect& box, int width, int height) {
     }
 }
 
-GlRenderer::CellRect GlRenderer::All() {
+GlRenderer::CellRect GlRenderer::MarkWholeFrame() {
     std::fill(sceneCells_.begin(), sceneCells_.end(), 1);
     return {0, 0, layerColumns_, layerRows_};
 }
@@ -1258,10 +1265,7 @@ void GlRenderer::OnRenderFrame(const FramePacket& frame) {
     if (f.target.IsNull() && surface_.TakesPixels()) {
         // Read back and handed over: a memory copy, where drawing it into the window's
         // framebuffer would be a shading pass over every pixel.
-        scratchFrame_.resize(static_cast<std::size_t>(width) * height * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, scratchFrame_.data());
+        ReadColor(frameFbo_, width, height, GL_BGRA, scratchFrame_);
         surface_.ShowPixels(scratchFrame_.data(), width, height);
     } else if (f.target.IsNull()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);

@@ -86,7 +86,7 @@ class GlRenderer final : public Renderer {
     [[nodiscard]] bool CacheSky(const FramePacket& frame, int width, int height);
     void CopyFrameRect(unsigned from, unsigned to, int x0, int y0, int x1, int y1);
     CellRect SceneCells(const FramePacket& frame, int width, int height);
-    CellRect All();  // marks every cell as one the 3D items reach
+    CellRect MarkWholeFrame();  // marks every cell as one the 3D items reach
     void CopySceneSky(const CellRect& box, int width, int height);
     void DrawLine(const FramePacket& frame, const LineItem& line);
     void DrawParticles(const FramePacket& frame, const ParticleItem& particles);
