@@ -59,6 +59,12 @@ class RenderedSceneTest : public ::testing::Test {
         frame.light.color = {1, 1, 1, 1};
         return frame;
     }
+    // One white texel, for plain quads.
+    TextureId White() {
+        TextureDesc td;
+        td.width = td.height = 1;
+        return renderer->CreateTexture(td, std::vector<std::uint8_t>{255, 255, 255, 255}).Value();
+    }
     // A sky of four quadrants, sampled as `desc` says: red, green over blue, yellow (row 0 on top).
     MaterialId QuadrantSky(TextureDesc desc) {
         const MaterialId sky = renderer->CreateMaterial({"Sky"}).Value();
@@ -219,9 +225,7 @@ TEST_F(RenderedSceneTest, UnchangedScreenItemsLookTheSameAndChangesShowAtOnce) {
     FrameDesc frame;
     frame.camera.viewport = {0, 0, kW, kH};
     frame.clearColor = {0.2f, 0.3f, 0.4f, 1.0f};
-    TextureDesc td;
-    td.width = td.height = 1;
-    const TextureId tex = r.CreateTexture(td, std::vector<std::uint8_t>{255, 255, 255, 255}).Value();
+    const TextureId tex = White();
     RenderColor lower{1.0f, 0.2f, 0.1f, 0.6f};
     auto draw = [&] {
         r.BeginFrame(frame);
@@ -274,9 +278,7 @@ TEST_F(RenderedSceneTest, MovingItemsUnderStillScreenItemsLookAsDrawnStraight) {
     const MeshId sphere = r.CreateMesh(primitives::Sphere(1.0f)).Value();
     const MaterialId lit = r.CreateMaterial({"Standard"}).Value();
     r.SetColor(lit, kMainColor, {1, 0.6f, 0.2f, 1});
-    TextureDesc td;
-    td.width = td.height = 1;
-    const TextureId white = r.CreateTexture(td, std::vector<std::uint8_t>{255, 255, 255, 255}).Value();
+    const TextureId white = White();
 
     // `straight` adds an invisible item that differs every frame, so the screen items are drawn
     // straight onto each frame.
@@ -332,9 +334,7 @@ TEST_F(RenderedSceneTest, TheWindowShowsTheFrameAsDrawn) {
     FrameDesc frame;
     frame.camera.viewport = {0, 0, kW, kH};
     frame.clearColor = {0.0f, 0.0f, 1.0f, 1.0f};
-    TextureDesc td;
-    td.width = td.height = 1;
-    const TextureId tex = r.CreateTexture(td, std::vector<std::uint8_t>{255, 255, 255, 255}).Value();
+    const TextureId tex = White();
     auto shown = [&](RenderColor corner) {
         r.BeginFrame(frame);
         r.Submit(ScreenQuad{{0, 0}, {40, 30}, tex, {0, 0, 1, 1}, corner});  // the bottom-left corner
