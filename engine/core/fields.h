@@ -419,6 +419,21 @@ class FieldList {
         };
         return *this;
     }
+    // A field whose value `check` must accept: it returns what is wrong with a value read from data,
+    // or nothing, and a value it refuses is a load error naming file, line and field.
+    template <class V>
+    FieldList& Add(std::string name, V T::*member, std::string (*check)(const V&)) {
+        Add(std::move(name), member);
+        FieldInfo& f = fields_.back();
+        f.fromJson = [member, check](void* o, const Json& v, const FieldContext& c) {
+            V value{};
+            FieldTraits<V>::FromJson(value, v, c);
+            if (std::string wrong = check(value); !wrong.empty()) c.Fail(json_access::Dump(v) + " " + wrong);
+            static_cast<T*>(o)->*member = std::move(value);
+        };
+        f.fromText = nullptr;
+        return *this;
+    }
     template <class V>
     FieldList& Add(std::string name, V T::*member) {
         FieldInfo f;

@@ -34,14 +34,25 @@ std::shared_ptr<Mesh> PrimitiveMesh(const std::string& name) {
     else if (name.rfind("SphereZ:", 0) == 0 || name.rfind("Sphere:", 0) == 0) {
         // "Sphere:R" is a sphere of radius R; "SphereZ:R" the same with its poles along local z
         // (planet surfaces are authored that way and stand upright under a -90 degree x turn).
+        // "SphereZ:R:N" has N segments round and N/2 from pole to pole instead of 64.
         bool z = name[6] == 'Z';
-        float r = std::strtof(name.c_str() + (z ? 8 : 7), nullptr);
+        char* rest = nullptr;
+        float r = std::strtof(name.c_str() + (z ? 8 : 7), &rest);
         if (!(r > 0)) return nullptr;
         // 64 x 32 segments: a planet about 600 px across (portrait 720 x 1280) has its outline within
         // a third of a pixel of the true sphere, and a software rasteriser pays per triangle, so
         // more segments would only slow the frame (96 x 48 cost the two planet layers about 9 %
         // more per frame with no change to see).
-        m->data = primitives::Sphere(r, 64, 32);
+        long segments = 64;
+        if (rest && *rest == ':') {
+            char* end = nullptr;
+            segments = std::strtol(rest + 1, &end, 10);
+            if (end == rest + 1 || *end != '\0' || segments < 8 || segments > 256 || segments % 2 != 0)
+                return nullptr;
+        } else if (rest && *rest != '\0') {
+            return nullptr;
+        }
+        m->data = primitives::Sphere(r, static_cast<int>(segments), static_cast<int>(segments / 2));
         if (z) {
             glm::mat3 turn = glm::mat3_cast(Euler(90, 0, 0));
             for (auto& p : m->data.positions) p = turn * p;
@@ -79,6 +90,13 @@ std::shared_ptr<Mesh> PrimitiveMesh(const std::string& name) {
         return nullptr;
     cache[name] = m;
     return m;
+}
+
+std::string CheckPrimitiveName(const std::string& name) {
+    if (PrimitiveMesh(name)) return {};
+    return "is not a mesh: one of \"Sphere\", \"Box\", \"Capsule\", \"Cylinder\", \"Cone\", \"Torus\", "
+           "\"Quad\", \"Sphere:R\", \"SphereZ:R\" (either with \":N\" segments, N even from 8 to 256) or "
+           "\"Ring:inner:outer\"";
 }
 
 Material* MeshRenderer::material() {

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh with materials at its object's transform. The mesh is a generated primitive named in
-// data ("Sphere", "Box", "Capsule", "Cylinder", "Cone", "Torus", "Quad"), or one made at run time.
+// data ("Sphere", "Box", "Capsule", "Cylinder", "Cone", "Torus", "Quad", "Sphere:R", "SphereZ:R",
+// either with ":N" segments, "Ring:inner:outer"), or one made at run time.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@ class Mesh {
     mutable RenderCache<MeshId> render;
 };
 
-// A primitive by name, shared by every renderer that names it ("Sphere" has radius 0.5).
+// A primitive by name, shared by every renderer that names it ("Sphere" has radius 0.5); null for a
+// name that is none.
 [[nodiscard]] std::shared_ptr<Mesh> PrimitiveMesh(const std::string& name);
+// What is wrong with `name` as a primitive's name, or nothing.
+[[nodiscard]] std::string CheckPrimitiveName(const std::string& name);
 
 class MeshRenderer : public Behaviour {
     VELMORA_COMPONENT(MeshRenderer, Behaviour)
@@ -29,7 +33,7 @@ class MeshRenderer : public Behaviour {
     std::vector<AssetRef<Material>> sharedMaterials;
     int sortingOrder = 0;
     static void Fields(FieldList<MeshRenderer>& f) {
-        f.Add("mesh", &MeshRenderer::mesh)
+        f.Add("mesh", &MeshRenderer::mesh, &CheckPrimitiveName)
             .Add("materials", &MeshRenderer::sharedMaterials)
             .Add("sortingOrder", &MeshRenderer::sortingOrder);
     }
