@@ -39,10 +39,10 @@ std::shared_ptr<Mesh> PrimitiveMesh(const std::string& name) {
         char* rest = nullptr;
         float r = std::strtof(name.c_str() + (z ? 8 : 7), &rest);
         if (!(r > 0)) return nullptr;
-        // 64 x 32 segments: a planet about 600 px across (portrait 720 x 1280) has its outline within
-        // a third of a pixel of the true sphere, and a software rasteriser pays per triangle, so
-        // more segments would only slow the frame (96 x 48 cost the two planet layers about 9 %
-        // more per frame with no change to see).
+        // 64 x 32 segments by default. A software rasteriser pays per triangle, so the planets name
+        // fewer: their skins 48 (a planet about 600 px across in portrait 720 x 1280 keeps its
+        // outline within two thirds of a pixel of the true sphere) and the Earth's soft, translucent
+        // clouds 32.
         long segments = 64;
         if (rest && *rest == ':') {
             char* end = nullptr;
